@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs, on Debian, whatever the build, the tests and the demo need and
+# is missing, and says what it installs. Run as root.
+set -euo pipefail
+
+packages=(cmake make g++ libgtest-dev g++-mingw-w64-i686-posix
+          wine wine32:i386 xvfb imagemagick locales)
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+missing=()
+for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "setup: missing packages: ${missing[*]}; run this as root to install them" >&2
+  exit 1
+fi
+
+echo "setup: installing ${missing[*]}"
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "setup: enabling the i386 architecture for 32-bit Wine"
+  dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q >/dev/null
+apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+echo "setup: done"

@@ -1,0 +1,67 @@
+#include "classlib/application.h"
+
+#include "classlib/menus.h"
+#include "classlib/sysutils.h"
+#include "winsys.h"
+
+namespace {
+TApplication TheApplication;
+}
+
+TApplication *Application = &TheApplication;
+
+AnsiString DefaultTitle(const AnsiString &ModuleFileName) {
+  AnsiString Ansi(ModuleFileName.size() + 1, '\0');
+  OemToCharA(ModuleFileName.c_str(), &Ansi[0]);
+  Ansi.resize(ModuleFileName.size());
+  AnsiString Title = ExtractFileName(Ansi);
+  Title = Title.substr(0, Title.find('.'));
+  if (!Title.empty()) {
+    size_t Second = CharLength(Title, 0);
+    if (Second < Title.size())
+      CharLowerBuffA(&Title[Second], static_cast<DWORD>(Title.size() - Second));
+  }
+  return Title;
+}
+
+AnsiString ErrorBoxText(const AnsiString &Message) {
+  if (Message.empty()) return Message;
+  size_t Last = 0;
+  for (size_t i = 0; i < Message.size(); i += CharLength(Message, i)) Last = i;
+  if (static_cast<unsigned char>(Message[Last]) > '.') return Message + ".";
+  return Message;
+}
+
+void TApplication::Initialize() {
+  delete FMainForm;  // left by an earlier run in this process, if any
+  FMainForm = nullptr;
+  ShowMainForm = true;
+  ResetPopupList();
+  char ModuleFileName[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, ModuleFileName, sizeof ModuleFileName);
+  Title = DefaultTitle(ModuleFileName);
+}
+
+void TApplication::Run() {
+  if (FMainForm && ShowMainForm) {
+    FMainForm->Show();
+  } else {
+    // A main form that is never shown leaves the user nothing to close:
+    // end once what is already queued has been handled.
+    Terminate();
+  }
+  MSG Message;
+  while (GetMessageA(&Message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&Message);
+    DispatchMessageA(&Message);
+  }
+  delete FMainForm;
+  FMainForm = nullptr;
+  ReleasePopupList();
+}
+
+void TApplication::Terminate() { PostQuitMessage(0); }
+
+void TApplication::ShowException(const std::exception &Error) {
+  MessageBoxA(nullptr, ErrorBoxText(Error.what()).c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
+}

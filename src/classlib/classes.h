@@ -1,0 +1,37 @@
+// The object model the program is written in: objects, components that own
+// other components, and event handlers bound to an object.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using AnsiString = std::string;  // bytes in the system's ANSI code page
+
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject &) = delete;
+  TObject &operator=(const TObject &) = delete;
+  virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject *Sender)>;
+
+// Binds a handler method to its object, as an event property holds it.
+template <class T>
+TNotifyEvent Handler(T *object, void (T::*method)(TObject *)) {
+  return [object, method](TObject *Sender) { (object->*method)(Sender); };
+}
+
+// A component is released by its owner, together with all it owns.
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent *AOwner);
+  ~TComponent() override;
+  TComponent *Owner() const { return FOwner; }
+
+ private:
+  TComponent *FOwner;
+  std::vector<TComponent *> FComponents;
+};

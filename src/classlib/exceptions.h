@@ -1,0 +1,57 @@
+// The class library's exceptions. Their messages are the texts the
+// standard error box shows.
+#pragma once
+
+#include <exception>
+
+#include "classlib/classes.h"
+
+class Exception : public std::exception {
+ public:
+  explicit Exception(AnsiString Msg) : Message(std::move(Msg)) {}
+  const char *what() const noexcept override { return Message.c_str(); }
+  AnsiString Message;
+};
+
+class EConvertError : public Exception {
+  using Exception::Exception;
+};
+
+class EInvalidCast : public Exception {
+ public:
+  EInvalidCast();
+};
+
+class EInOutError : public Exception {
+ public:
+  explicit EInOutError(unsigned long Code);
+  unsigned long ErrorCode;
+};
+
+class EStreamError : public Exception {
+  using Exception::Exception;
+};
+class EFOpenError : public EStreamError {
+ public:
+  explicit EFOpenError(const AnsiString &FileName);
+};
+class EFCreateError : public EStreamError {
+ public:
+  explicit EFCreateError(const AnsiString &FileName);
+};
+class EReadError : public EStreamError {
+ public:
+  EReadError();
+};
+class EWriteError : public EStreamError {
+ public:
+  EWriteError();
+};
+
+// The platform's checked type conversion of an object reference.
+template <class T>
+T *As(TObject *Object) {
+  T *Converted = dynamic_cast<T *>(Object);
+  if (!Converted) throw EInvalidCast();
+  return Converted;
+}

@@ -1,0 +1,12 @@
+// Writing a file's whole content so that a failure part-way never leaves it
+// emptied or half-written.
+#pragma once
+
+#include "classlib/classes.h"
+
+// Writes Content to a temporary file beside FileName and puts it in
+// FileName's place in one step. A read-only or locked FileName raises
+// EFCreateError, a failed write EWriteError; either way FileName keeps its
+// old content and the temporary file is removed. Where the folder takes no
+// new file, FileName is rewritten in place.
+void ReplaceFileContent(const AnsiString &FileName, const AnsiString &Content);

@@ -1,0 +1,33 @@
+// A file opened as a stream of bytes; released when the object is.
+#pragma once
+
+#include <cstddef>
+
+#include "classlib/classes.h"
+
+enum : unsigned {
+  fmOpenRead = 0x0000,
+  fmShareDenyWrite = 0x0020,
+  fmCreate = 0xFF00,
+};
+
+class TFileStream : public TObject {
+ public:
+  // fmCreate: created anew or emptied, else EFCreateError;
+  // fmOpenRead | fmShareDenyWrite: opened for reading while others may only
+  // read, else EFOpenError.
+  TFileStream(const AnsiString &FileName, unsigned Mode);
+  // Takes over an open handle.
+  TFileStream(void *Handle, const AnsiString &FileName);
+  ~TFileStream() override;
+
+  AnsiString ReadAll();                            // EReadError
+  void WriteBuffer(const void *Buffer, size_t Count);  // EWriteError
+  // Pushes written bytes to the disk; false when it fails.
+  bool Flush();
+  void Close();
+
+ private:
+  void *FHandle;
+  AnsiString FFileName;
+};

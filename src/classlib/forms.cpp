@@ -1,0 +1,67 @@
+#include "classlib/forms.h"
+
+#include <exception>
+
+#include "classlib/application.h"
+
+TForm::TForm(TComponent *AOwner, const char *WindowClassName)
+    : TComponent(AOwner), FWindowClassName(WindowClassName) {}
+
+TForm::~TForm() {
+  if (FHandle) DestroyWindow(FHandle);
+  if (FFont) DeleteObject(FFont);
+}
+
+HWND TForm::Handle() {
+  if (!FHandle) {
+    WNDCLASSA Class = {};
+    Class.lpfnWndProc = WindowProc;
+    Class.hInstance = GetModuleHandleA(nullptr);
+    Class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<LONG_PTR>(COLOR_BTNFACE + 1));
+    Class.lpszClassName = FWindowClassName.c_str();
+    RegisterClassA(&Class);  // fails harmlessly when already registered
+    CreateWindowExA(0, FWindowClassName.c_str(), Caption.c_str(), WS_OVERLAPPEDWINDOW, Left, Top,
+                    Width, Height, nullptr, nullptr, Class.hInstance, this);
+  }
+  return FHandle;
+}
+
+void TForm::Show() {
+  HWND Window = Handle();
+  if (!FFont) {
+    FFont = CreateFontA(Font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                        static_cast<DWORD>(Font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                        DEFAULT_QUALITY, DEFAULT_PITCH, Font.Name.c_str());
+    SendMessageA(Window, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), TRUE);
+  }
+  ShowWindow(Window, SW_SHOWNORMAL);
+}
+
+void TForm::AfterConstruction() {
+  try {
+    if (OnCreate) OnCreate(this);
+  } catch (const std::exception &Error) {
+    Application->ShowException(Error);
+  }
+}
+
+LRESULT CALLBACK TForm::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+  if (Message == WM_NCCREATE) {
+    auto *Form = static_cast<TForm *>(reinterpret_cast<CREATESTRUCTA *>(LParam)->lpCreateParams);
+    Form->FHandle = Window;
+    SetWindowLongPtrA(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Form));
+  }
+  auto *Form = reinterpret_cast<TForm *>(GetWindowLongPtrA(Window, GWLP_USERDATA));
+  if (Form) {
+    switch (Message) {
+      case WM_CLOSE:
+        if (Application->MainForm() == Form) Application->Terminate();
+        break;
+      case WM_NCDESTROY:
+        Form->FHandle = nullptr;
+        SetWindowLongPtrA(Window, GWLP_USERDATA, 0);
+        break;
+    }
+  }
+  return DefWindowProcA(Window, Message, WParam, LParam);
+}

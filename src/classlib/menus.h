@@ -1,0 +1,69 @@
+// Menu entries and the popup menu, shown with the window system's own
+// popup menu. A chosen entry's command comes back through the message loop
+// to the popup-list window, which turns it into the entry's OnClick.
+#pragma once
+
+#include <vector>
+
+#include "classlib/classes.h"
+
+enum TMenuAutoFlag { maAutomatic, maManual, maParent };
+
+class TMenuItem : public TComponent {
+ public:
+  explicit TMenuItem(TComponent *AOwner);
+  ~TMenuItem() override;
+
+  AnsiString Caption;  // exactly "-" makes the entry a separator line
+  bool RadioItem = false;
+  int GroupIndex = 0;
+  TNotifyEvent OnClick;
+
+  bool Checked() const { return FChecked; }
+  // Checking a radio entry unchecks the other radio entries of its level
+  // that share its GroupIndex.
+  void SetChecked(bool Value);
+
+  bool IsLine() const { return Caption == "-"; }
+  unsigned Command() const { return FCommand; }
+  void Click();
+
+  void Add(TMenuItem *Item);
+  void Remove(TMenuItem *Item);
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TMenuItem *Items(int Index) const { return FItems[static_cast<size_t>(Index)]; }
+  TMenuItem *Parent() const { return FParent; }
+  TMenuItem *FindCommand(unsigned Command);
+
+ private:
+  bool FChecked = false;
+  unsigned FCommand;
+  TMenuItem *FParent = nullptr;
+  std::vector<TMenuItem *> FItems;
+};
+
+class TPopupMenu : public TComponent {
+ public:
+  explicit TPopupMenu(TComponent *AOwner);
+  ~TPopupMenu() override;
+
+  TMenuItem *Items;
+  // Captions are never given access-key markers here: maAutomatic is
+  // treated as maManual.
+  TMenuAutoFlag AutoHotkeys = maAutomatic;
+  // maAutomatic hides separators at the top and bottom and all but the
+  // last of a run.
+  TMenuAutoFlag AutoLineReduction = maAutomatic;
+
+  // Shows the menu with its top-left corner at (X, Y) and returns when it
+  // has closed; a chosen entry's OnClick follows through the message loop.
+  void Popup(int X, int Y);
+
+  // The entries as the menu shows them.
+  std::vector<TMenuItem *> ShownItems() const;
+};
+
+// Forgets the popup-list window of an earlier run.
+void ResetPopupList();
+// Destroys the popup-list window.
+void ReleasePopupList();

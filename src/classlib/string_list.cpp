@@ -1,0 +1,62 @@
+#include "classlib/string_list.h"
+
+#include "classlib/file_replace.h"
+#include "classlib/file_stream.h"
+#include "winsys.h"
+
+void TStringList::Insert(int Index, const AnsiString &S) {
+  FLines.insert(FLines.begin() + Index, S);
+}
+
+void TStringList::Delete(int Index) { FLines.erase(FLines.begin() + Index); }
+
+void TStringList::Move(int CurIndex, int NewIndex) {
+  if (CurIndex == NewIndex) return;
+  AnsiString Line = FLines[static_cast<size_t>(CurIndex)];
+  Delete(CurIndex);
+  Insert(NewIndex, Line);
+}
+
+int TStringList::IndexOf(const AnsiString &S) const {
+  for (size_t i = 0; i < FLines.size(); i++) {
+    if (CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, FLines[i].data(),
+                       static_cast<int>(FLines[i].size()), S.data(),
+                       static_cast<int>(S.size())) == CSTR_EQUAL)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void TStringList::SetText(const AnsiString &Text) {
+  FLines.clear();
+  size_t End = Text.find('\0');
+  if (End == AnsiString::npos) End = Text.size();
+  size_t Start = 0;
+  while (Start < End) {
+    size_t Break = Start;
+    while (Break < End && Text[Break] != '\r' && Text[Break] != '\n') Break++;
+    FLines.push_back(Text.substr(Start, Break - Start));
+    if (Break < End && Text[Break] == '\r') {
+      Break++;
+      if (Break < End && Text[Break] == '\n') Break++;
+    } else if (Break < End) {
+      Break++;
+    }
+    Start = Break;
+  }
+}
+
+AnsiString TStringList::Text() const {
+  AnsiString Result;
+  for (const AnsiString &Line : FLines) Result += Line + "\r\n";
+  return Result;
+}
+
+void TStringList::LoadFromFile(const AnsiString &FileName) {
+  TFileStream Stream(FileName, fmOpenRead | fmShareDenyWrite);
+  SetText(Stream.ReadAll());
+}
+
+void TStringList::SaveToFile(const AnsiString &FileName) const {
+  ReplaceFileContent(FileName, Text());
+}

@@ -1,0 +1,54 @@
+#include "history/query_history.h"
+
+#include "classlib/sysutils.h"
+#include "classlib/text_file.h"
+#include "winsys.h"
+
+AnsiString HistoryFileName;
+TStringList *History = nullptr;
+
+namespace {
+
+constexpr int kKeptLines = 4;
+
+struct Finalization {
+  ~Finalization() {
+    delete History;
+    History = nullptr;
+    HistoryFileName.clear();
+  }
+} UnitFinalization;
+
+void CreateEmptyFile(const AnsiString &FileName) {
+  TextFile F;
+  AssignFile(F, FileName);
+  Rewrite(F);
+  CloseFile(F);
+}
+
+}  // namespace
+
+void OpenHistory() {
+  char ModuleFileName[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, ModuleFileName, sizeof ModuleFileName);
+  HistoryFileName = ChangeFileExt(ModuleFileName, ".dat");
+  if (!FileExists(HistoryFileName)) CreateEmptyFile(HistoryFileName);
+  History = new TStringList;
+  History->LoadFromFile(HistoryFileName);
+}
+
+void PromoteQuery(const AnsiString &Query) {
+  int Found = History->IndexOf(Query);
+  if (Found >= 0) History->Move(Found, 0);
+  else if (!Query.empty()) History->Insert(0, Query);
+}
+
+void TrimHistory() {
+  if (History->Count() > kKeptLines) History->Delete(kKeptLines);
+}
+
+void SaveHistory() {
+  History->SaveToFile(HistoryFileName);
+  delete History;
+  History = nullptr;
+}

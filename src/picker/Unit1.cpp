@@ -1,0 +1,88 @@
+#include "picker/Unit1.h"
+
+#include "classlib/application.h"
+#include "classlib/exceptions.h"
+#include "classlib/params.h"
+#include "classlib/sysutils.h"
+#include "history/query_history.h"
+#include "hostlink/host_control.h"
+#include "winsys.h"
+
+Ttobrel *tobrel = nullptr;
+
+Ttobrel::Ttobrel(TComponent *AOwner) : TForm(AOwner, "Ttobrel"), PopupMenu1(new TPopupMenu(this)) {
+  Left = 192;
+  Top = 133;
+  Width = 112;
+  Height = 64;
+  Caption = "tobrel";
+  Color = clBtnFace;
+  Font.Charset = SHIFTJIS_CHARSET;
+  Font.Color = clWindowText;
+  Font.Height = -12;
+  Font.Name = "ＭＳ Ｐゴシック";
+  Font.Style = 0;
+  OldCreateOrder = false;
+  PixelsPerInch = 96;
+  TextHeight = 12;
+  PopupMenu1->AutoHotkeys = maManual;
+  OnCreate = Handler(this, &Ttobrel::FormCreate);
+}
+
+void Ttobrel::FormCreate(TObject * /*Sender*/) {
+  POINT Point;
+  if (ParamCount() == 2) {
+    Point.x = StrToInt(ParamStr(1));
+    Point.y = StrToInt(ParamStr(2));
+  } else {
+    GetCursorPos(&Point);
+  }
+
+  AnsiString QueryText = CaptureQueryText();
+  AddWordEntries(QueryText);
+  AddEntry("-", false, nullptr);
+
+  OpenHistory();
+  PromoteQuery(QueryText);
+  for (int i = 0; i < History->Count(); i++)
+    AddEntry(History->Strings(i), true, Handler(this, &Ttobrel::NewItemPopClick));
+  TrimHistory();
+
+  // A popup menu closes on a click outside it only while its owner's
+  // thread has the foreground.
+  SetForegroundWindow(Handle());
+  PopupMenu1->Popup(Point.x, Point.y);
+
+  Application->ShowMainForm = false;
+  SaveHistory();
+  Application->Terminate();
+}
+
+// One entry per piece between single-byte spaces, in text order; always at
+// least one.
+void Ttobrel::AddWordEntries(const AnsiString &QueryText) {
+  AnsiString Rest = QueryText;
+  do {
+    size_t Cut = AnsiPos(" ", Rest);
+    if (Cut == 0) Cut = Rest.size() + 1;
+    AddEntry(Rest.substr(0, Cut - 1), false, Handler(this, &Ttobrel::NewItemPopClick));
+    Rest.erase(0, Cut);
+  } while (!Rest.empty());
+}
+
+void Ttobrel::AddEntry(const AnsiString &Text, bool IsRadio, TNotifyEvent Action) {
+  TMenuItem *NewItem = new TMenuItem(this);
+  NewItem->Caption = Text;
+  NewItem->RadioItem = IsRadio;
+  NewItem->OnClick = std::move(Action);
+  PopupMenu1->Items->Add(NewItem);
+}
+
+void Ttobrel::NewItemPopClick(TObject *Sender) {
+  TMenuItem *Chosen = As<TMenuItem>(Sender);
+  Chosen->SetChecked(!Chosen->Checked());
+  for (int i = 0; i < PopupMenu1->Items->Count(); i++) {
+    TMenuItem *Item = PopupMenu1->Items->Items(i);
+    if (Item->Checked()) ReplaceTargetText(Item->Caption);
+  }
+}

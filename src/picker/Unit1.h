@@ -1,0 +1,22 @@
+// The program's single form. Its whole visible work happens while it is
+// being created; it is shown only after an error.
+#pragma once
+
+#include "classlib/forms.h"
+#include "classlib/menus.h"
+
+class Ttobrel : public TForm {
+ public:
+  explicit Ttobrel(TComponent *AOwner);
+
+  TPopupMenu *PopupMenu1;
+
+  void FormCreate(TObject *Sender);
+  void NewItemPopClick(TObject *Sender);
+
+ private:
+  void AddWordEntries(const AnsiString &QueryText);
+  void AddEntry(const AnsiString &Text, bool IsRadio, TNotifyEvent Action);
+};
+
+extern Ttobrel *tobrel;

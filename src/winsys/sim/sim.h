@@ -1,0 +1,153 @@
+// The simulated desktop's controls: what a test sets up before a run and
+// reads back after it. Everything here is state the Win32 functions of
+// sim_windows.h act on; nothing happens behind the program's back except
+// what a real desktop would do (a host moving its focus on Alt+K, the user
+// choosing a menu entry, closing a message box or a shown window).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim_windows.h"
+
+namespace sim {
+
+// Thread ids of the simulated processes.
+constexpr DWORD kProgramThread = 1;
+constexpr DWORD kHostThread = 2;
+constexpr DWORD kOtherThread = 3;
+
+// A fresh desktop: no windows, no files, code page 932, cursor at (0, 0),
+// module "C:\tools\tobrel.exe", command line "C:\tools\tobrel.exe".
+void Reset();
+
+void SetCommandLine(const std::string &line);
+void SetModuleFileName(const std::string &path);
+void SetCursor(int x, int y);
+
+// ---- Host and other foreign windows -------------------------------------
+
+struct Host {
+  HWND window = nullptr;  // top-level, class "VQWindow"
+  HWND field = nullptr;   // edit control holding the query
+  HWND other = nullptr;   // control that has the focus before Alt+K
+};
+
+// A host on kHostThread whose Alt+K (Alt down, then K down, while its window
+// is the foreground window) puts the focus on its field. The host starts as
+// the foreground window with the focus on `other`.
+Host StartHost(const std::string &fieldText);
+
+// A top-level window of another class on kOtherThread, made the foreground
+// window, with one focused edit control holding `fieldText`.
+Host StartOtherApp(const std::string &className, const std::string &fieldText);
+
+// The field ignores every message (returns 0, changes nothing).
+void SetAnswering(HWND control, bool answers);
+// The host's Alt+K does nothing.
+void SetHostIgnoresAltK(bool ignores);
+// Ends the host's process: its windows are gone.
+void CloseHost();
+
+std::string TextOf(HWND control);
+HWND Foreground();
+HWND FocusOf(DWORD thread);
+
+// ---- Menus ----------------------------------------------------------------
+
+struct MenuEntry {
+  std::string caption;  // "-" for a separator line
+  UINT flags = 0;
+  UINT_PTR id = 0;
+};
+
+struct ShownMenu {
+  std::vector<MenuEntry> entries;  // as appended, in order
+  UINT flags = 0;
+  int x = 0;
+  int y = 0;
+  HWND owner = nullptr;
+  HWND foregroundAtShow = nullptr;
+};
+
+// What the user does with the next menu shown: choose the entry at `index`
+// of the menu's entries (counting separators), or dismiss it (the default).
+void ChooseEntry(int index);
+void DismissMenu();
+const std::vector<ShownMenu> &Menus();
+// Menus created and not yet destroyed.
+int LiveMenus();
+
+// ---- Message boxes ------------------------------------------------------
+
+struct ShownBox {
+  HWND owner = nullptr;
+  std::string text;
+  std::string caption;
+  UINT type = 0;
+};
+// A box is closed with OK by the user after the messages queued while it
+// was open have been handled.
+const std::vector<ShownBox> &Boxes();
+
+// Fonts created and not yet deleted.
+int LiveFonts();
+
+// ---- Windows of the program ---------------------------------------------
+
+struct ProgramWindow {
+  HWND hwnd = nullptr;
+  std::string className;
+  std::string caption;
+  int x = 0, y = 0, width = 0, height = 0;
+  bool visible = false;
+  bool everShown = false;
+  // The font last set with WM_SETFONT, as created.
+  std::string fontFace;
+  int fontHeight = 0;
+  DWORD fontCharSet = 0;
+};
+// Every window the program created, destroyed ones included.
+std::vector<ProgramWindow> ProgramWindows();
+
+// True when the message loop waited with nothing queued, no quit requested
+// and no window of the program visible: a process that would never end.
+// GetMessageA then returns 0 so the test can go on.
+bool Hung();
+// Exit code given to the last PostQuitMessage, or nullopt.
+std::optional<int> QuitCode();
+
+// ---- Files ----------------------------------------------------------------
+
+void PutFile(const std::string &path, const std::string &bytes);
+void PutDirectory(const std::string &path);
+std::optional<std::string> FileBytes(const std::string &path);
+std::vector<std::string> FilesIn(const std::string &folder);
+void SetReadOnly(const std::string &path, bool readOnly);
+// Another process holds the file open with this access and share mode.
+void HoldOpen(const std::string &path, DWORD access, DWORD share);
+// No new file can be created in the folder (existing files stay writable).
+void DenyCreate(const std::string &folder);
+// The disk takes `bytes` more bytes; a write past that writes what fits
+// and fails with ERROR_DISK_FULL.
+void SetDiskFree(long long bytes);
+// Handles of files the program still has open.
+int OpenFileHandles();
+
+// ---- What happened ------------------------------------------------------
+
+// One line per observable step, in order, for example
+//   "FindWindowA VQWindow", "keybd_event 12 down", "Sleep 100",
+//   "SendMessageA WM_GETTEXT", "TrackPopupMenu", "WriteFile C:\tools\tobrel.dat.tmp",
+//   "MoveFileExA C:\tools\tobrel.dat.tmp C:\tools\tobrel.dat",
+//   "EM_REPLACESEL green", "MessageBoxA open", "MessageBoxA closed",
+//   "PostQuitMessage 0".
+const std::vector<std::string> &Journal();
+// Index of the first journal line starting with `prefix`, or -1.
+int Find(const std::string &prefix);
+
+int AttachedThreads();   // input attachments still in force
+int SleptMilliseconds();
+
+}  // namespace sim

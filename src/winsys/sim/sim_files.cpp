@@ -1,0 +1,316 @@
+// An in-memory disk with Windows' rules for opening, sharing, writing,
+// renaming and deleting files. Paths compare case-insensitively.
+#include <algorithm>
+#include <cstring>
+
+#include "sim_state.h"
+
+using namespace sim::detail;
+
+namespace {
+
+std::string Key(const std::string &path) { return FoldCase(path); }
+
+// Position of the last backslash, not counting trail bytes, or npos.
+std::size_t LastBackslash(const std::string &path) {
+  std::size_t last = std::string::npos;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (IsLead(static_cast<unsigned char>(path[i]))) {
+      ++i;
+    } else if (path[i] == '\\') {
+      last = i;
+    }
+  }
+  return last;
+}
+
+std::string FolderOf(const std::string &key) {
+  const std::size_t last = LastBackslash(key);
+  return last == std::string::npos ? std::string() : key.substr(0, last);
+}
+
+std::string FolderKey(std::string folder) {
+  while (!folder.empty() && LastBackslash(folder) == folder.size() - 1) folder.pop_back();
+  return Key(folder);
+}
+
+FilePtr FileAt(const std::string &key) {
+  auto it = W().files.find(key);
+  return it == W().files.end() ? nullptr : it->second;
+}
+
+// Folders exist explicitly or because something lies inside them.
+bool IsDirectory(const std::string &key) {
+  if (key.empty()) return false;
+  if (W().directories.count(key) != 0) return true;
+  const std::string inside = key + "\\";
+  auto under = [&inside](const std::string &other) { return other.compare(0, inside.size(), inside) == 0; };
+  for (const auto &entry : W().files) {
+    if (under(entry.first)) return true;
+  }
+  return std::any_of(W().directories.begin(), W().directories.end(), under);
+}
+
+std::vector<const OpenRec *> OpensOf(const FilePtr &file) {
+  std::vector<const OpenRec *> opens;
+  for (const OpenRec &hold : W().holds) {
+    if (hold.file == file) opens.push_back(&hold);
+  }
+  for (const auto &entry : W().handles) {
+    if (entry.second.file == file) opens.push_back(&entry.second);
+  }
+  return opens;
+}
+
+bool ShareAllows(DWORD share, DWORD access) {
+  if ((access & GENERIC_READ) != 0 && (share & FILE_SHARE_READ) == 0) return false;
+  if ((access & GENERIC_WRITE) != 0 && (share & FILE_SHARE_WRITE) == 0) return false;
+  return true;
+}
+
+bool SharingConflict(const FilePtr &file, DWORD access, DWORD share) {
+  for (const OpenRec *open : OpensOf(file)) {
+    if (!ShareAllows(open->share, access) || !ShareAllows(share, open->access)) return true;
+  }
+  return false;
+}
+
+// Renaming or deleting needs every open to share delete.
+bool DeleteBlocked(const FilePtr &file) {
+  for (const OpenRec *open : OpensOf(file)) {
+    if ((open->share & FILE_SHARE_DELETE) == 0) return true;
+  }
+  return false;
+}
+
+OpenRec *HandleOf(HANDLE h) {
+  auto it = W().handles.find(HandleValue(h));
+  return it == W().handles.end() ? nullptr : &it->second;
+}
+
+std::string DispositionName(DWORD disposition) {
+  switch (disposition) {
+    case CREATE_NEW:
+      return "CREATE_NEW";
+    case CREATE_ALWAYS:
+      return "CREATE_ALWAYS";
+    case OPEN_EXISTING:
+      return "OPEN_EXISTING";
+    case OPEN_ALWAYS:
+      return "OPEN_ALWAYS";
+    case TRUNCATE_EXISTING:
+      return "TRUNCATE_EXISTING";
+    default:
+      return std::to_string(disposition);
+  }
+}
+
+HANDLE FailOpen(DWORD error) {
+  SetLastError(error);
+  return INVALID_HANDLE_VALUE;
+}
+
+BOOL Fail(DWORD error) {
+  SetLastError(error);
+  return FALSE;
+}
+
+}  // namespace
+
+namespace sim {
+
+void PutFile(const std::string &path, const std::string &bytes) {
+  FilePtr &file = W().files[Key(path)];
+  if (!file) {
+    file = std::make_shared<FileData>();
+    file->path = path;
+  }
+  file->bytes = bytes;  // in place: whoever holds it open still does
+}
+
+void PutDirectory(const std::string &path) { W().directories.insert(FolderKey(path)); }
+
+std::optional<std::string> FileBytes(const std::string &path) {
+  FilePtr file = FileAt(Key(path));
+  if (!file) return std::nullopt;
+  return file->bytes;
+}
+
+std::vector<std::string> FilesIn(const std::string &folder) {
+  const std::string key = FolderKey(folder);
+  std::vector<std::string> paths;
+  for (const auto &entry : W().files) {
+    if (FolderOf(entry.first) == key) paths.push_back(entry.second->path);
+  }
+  return paths;
+}
+
+void SetReadOnly(const std::string &path, bool readOnly) {
+  if (FilePtr file = FileAt(Key(path))) file->readOnly = readOnly;
+}
+
+void HoldOpen(const std::string &path, DWORD access, DWORD share) {
+  // Only an existing file can be held open.
+  if (!FileAt(Key(path))) PutFile(path, "");
+  W().holds.push_back(OpenRec{FileAt(Key(path)), access, share, 0});
+}
+
+void DenyCreate(const std::string &folder) { W().deniedFolders.insert(FolderKey(folder)); }
+
+void SetDiskFree(long long bytes) { W().diskFree = bytes; }
+
+int OpenFileHandles() { return static_cast<int>(W().handles.size()); }
+
+}  // namespace sim
+
+HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                          LPSECURITY_ATTRIBUTES, DWORD dwCreationDisposition,
+                          DWORD dwFlagsAndAttributes, HANDLE) {
+  const std::string path = lpFileName != nullptr ? lpFileName : "";
+  Log("CreateFileA " + path + " " + DispositionName(dwCreationDisposition));
+  if (dwCreationDisposition < CREATE_NEW || dwCreationDisposition > TRUNCATE_EXISTING) {
+    return FailOpen(ERROR_INVALID_PARAMETER);
+  }
+  const std::string key = Key(path);
+  if (key.empty()) return FailOpen(ERROR_PATH_NOT_FOUND);
+  if (IsDirectory(key)) return FailOpen(ERROR_ACCESS_DENIED);
+  const std::string folder = FolderOf(key);
+  if (!folder.empty() && FileAt(folder)) return FailOpen(ERROR_PATH_NOT_FOUND);
+
+  const bool truncates =
+      dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == TRUNCATE_EXISTING;
+  FilePtr file = FileAt(key);
+  if (!file) {
+    if (dwCreationDisposition == OPEN_EXISTING || dwCreationDisposition == TRUNCATE_EXISTING) {
+      return FailOpen(ERROR_FILE_NOT_FOUND);
+    }
+    if (W().deniedFolders.count(folder) != 0) return FailOpen(ERROR_ACCESS_DENIED);
+    file = std::make_shared<FileData>();
+    file->path = path;
+    file->readOnly = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    W().files[key] = file;
+    SetLastError(ERROR_SUCCESS);
+  } else {
+    if (dwCreationDisposition == CREATE_NEW) return FailOpen(ERROR_FILE_EXISTS);
+    const bool writes = (dwDesiredAccess & GENERIC_WRITE) != 0 || truncates;
+    if (file->readOnly && writes) return FailOpen(ERROR_ACCESS_DENIED);
+    const DWORD effective = dwDesiredAccess | (truncates ? GENERIC_WRITE : 0);
+    if (SharingConflict(file, effective, dwShareMode)) return FailOpen(ERROR_SHARING_VIOLATION);
+    if (truncates) file->bytes.clear();
+    const bool reportsExisting =
+        dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS;
+    SetLastError(reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  }
+  const UINT_PTR h = NewHandle();
+  W().handles[h] = OpenRec{file, dwDesiredAccess, dwShareMode, 0};
+  return AsHandle<HANDLE>(h);
+}
+
+BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
+                     LPDWORD lpNumberOfBytesRead, LPOVERLAPPED) {
+  if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = 0;
+  OpenRec *open = HandleOf(hFile);
+  if (open == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  if ((open->access & GENERIC_READ) == 0) return Fail(ERROR_ACCESS_DENIED);
+  const std::string &bytes = open->file->bytes;
+  const std::size_t left = open->pos < bytes.size() ? bytes.size() - open->pos : 0;
+  const std::size_t count = std::min<std::size_t>(left, nNumberOfBytesToRead);
+  if (count > 0) std::memcpy(lpBuffer, bytes.data() + open->pos, count);
+  open->pos += count;
+  if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = static_cast<DWORD>(count);
+  return TRUE;
+}
+
+BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+                      LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED) {
+  if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = 0;
+  OpenRec *open = HandleOf(hFile);
+  if (open == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  Log("WriteFile " + open->file->path + " " + std::to_string(nNumberOfBytesToWrite));
+  if ((open->access & GENERIC_WRITE) == 0) return Fail(ERROR_ACCESS_DENIED);
+  std::size_t count = nNumberOfBytesToWrite;
+  if (W().diskFree) {
+    const long long room = std::max(0LL, *W().diskFree);
+    count = std::min<std::size_t>(count, static_cast<std::size_t>(room));
+    *W().diskFree -= static_cast<long long>(count);
+  }
+  std::string &bytes = open->file->bytes;
+  if (bytes.size() < open->pos + count) bytes.resize(open->pos + count, '\0');
+  if (count > 0) std::memcpy(&bytes[open->pos], lpBuffer, count);
+  open->pos += count;
+  if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = static_cast<DWORD>(count);
+  if (count < nNumberOfBytesToWrite) return Fail(ERROR_DISK_FULL);
+  return TRUE;
+}
+
+BOOL WINAPI FlushFileBuffers(HANDLE hFile) {
+  OpenRec *open = HandleOf(hFile);
+  if (open == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  if ((open->access & GENERIC_WRITE) == 0) return Fail(ERROR_ACCESS_DENIED);
+  return TRUE;
+}
+
+BOOL WINAPI CloseHandle(HANDLE hObject) {
+  OpenRec *open = HandleOf(hObject);
+  if (open == nullptr) {
+    Log("CloseHandle invalid");
+    return Fail(ERROR_INVALID_HANDLE);
+  }
+  Log("CloseHandle " + open->file->path);
+  W().handles.erase(HandleValue(hObject));
+  return TRUE;
+}
+
+DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName) {
+  const std::string key = Key(lpFileName != nullptr ? lpFileName : "");
+  if (IsDirectory(key)) return FILE_ATTRIBUTE_DIRECTORY;
+  FilePtr file = FileAt(key);
+  if (!file) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  return file->readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
+}
+
+BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
+  const std::string from = lpExistingFileName != nullptr ? lpExistingFileName : "";
+  const std::string to = lpNewFileName != nullptr ? lpNewFileName : "";
+  Log("MoveFileExA " + from + " " + to);
+  const std::string fromKey = Key(from);
+  const std::string toKey = Key(to);
+  FilePtr source = FileAt(fromKey);
+  if (!source) return Fail(IsDirectory(fromKey) ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
+  if (DeleteBlocked(source)) return Fail(ERROR_SHARING_VIOLATION);
+  if (fromKey == toKey) {
+    source->path = to;  // a change of case only
+    return TRUE;
+  }
+  FilePtr target = FileAt(toKey);
+  const bool targetIsDirectory = IsDirectory(toKey);
+  if (target || targetIsDirectory) {
+    if ((dwFlags & MOVEFILE_REPLACE_EXISTING) == 0) return Fail(ERROR_ALREADY_EXISTS);
+    if (targetIsDirectory || target->readOnly || DeleteBlocked(target)) {
+      return Fail(ERROR_ACCESS_DENIED);
+    }
+  } else {
+    const std::string folder = FolderOf(toKey);
+    if (toKey.empty() || (!folder.empty() && FileAt(folder))) return Fail(ERROR_PATH_NOT_FOUND);
+    if (W().deniedFolders.count(folder) != 0) return Fail(ERROR_ACCESS_DENIED);
+  }
+  W().files.erase(fromKey);
+  source->path = to;
+  W().files[toKey] = source;
+  return TRUE;
+}
+
+BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
+  const std::string path = lpFileName != nullptr ? lpFileName : "";
+  Log("DeleteFileA " + path);
+  const std::string key = Key(path);
+  FilePtr file = FileAt(key);
+  if (!file) return Fail(IsDirectory(key) ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
+  if (file->readOnly) return Fail(ERROR_ACCESS_DENIED);
+  if (DeleteBlocked(file)) return Fail(ERROR_SHARING_VIOLATION);
+  W().files.erase(key);
+  return TRUE;
+}

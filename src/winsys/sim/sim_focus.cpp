@@ -1,0 +1,168 @@
+// Foreground window, per-thread keyboard focus, input attachment and the
+// keyboard, including the host's own Alt+K that puts focus on its field.
+#include <algorithm>
+#include <cstdio>
+
+#include "sim_state.h"
+
+using namespace sim;
+using namespace sim::detail;
+
+namespace {
+
+constexpr BYTE kVkK = 0x4B;
+constexpr BYTE kVkLMenu = 0xA4;
+constexpr BYTE kVkRMenu = 0xA5;
+
+std::pair<DWORD, DWORD> Pair(DWORD a, DWORD b) { return {std::min(a, b), std::max(a, b)}; }
+
+// A thread takes part in input only once it has a message queue. The
+// program's thread has one as soon as it calls into the window manager.
+bool HasQueue(DWORD thread) {
+  if (thread == kProgramThread) return true;
+  for (const auto &entry : W().windows) {
+    if (entry.second.alive && entry.second.thread == thread) return true;
+  }
+  return false;
+}
+
+HWND TopLevelOf(HWND h) {
+  WindowRec *w = KnownWindow(h);
+  while (w != nullptr && w->parent != nullptr) {
+    WindowRec *parent = KnownWindow(w->parent);
+    if (parent == nullptr) break;
+    w = parent;
+  }
+  return w != nullptr ? w->hwnd : nullptr;
+}
+
+void HostSeesAltK() {
+  const std::optional<Host> &host = W().host;
+  if (!host || W().hostIgnoresAltK) return;
+  if (W().foreground == nullptr || W().foreground != host->window) return;
+  if (LiveWindow(host->field) != nullptr) W().focus[kHostThread] = host->field;
+}
+
+}  // namespace
+
+namespace sim::detail {
+
+const char *Who(HWND h) {
+  const WindowRec *w = h != nullptr ? KnownWindow(h) : nullptr;
+  if (w == nullptr) return "0";
+  switch (w->thread) {
+    case kProgramThread:
+      return "program";
+    case kHostThread:
+      return "host";
+    default:
+      return "other";
+  }
+}
+
+void ForgetWindow(HWND h) {
+  if (W().foreground == h) W().foreground = nullptr;
+  for (auto &entry : W().focus) {
+    if (entry.second == h) entry.second = nullptr;
+  }
+}
+
+void ForgetThread(DWORD thread) {
+  W().focus.erase(thread);
+  for (auto it = W().attachments.begin(); it != W().attachments.end();) {
+    it = (it->first == thread || it->second == thread) ? W().attachments.erase(it) : std::next(it);
+  }
+}
+
+}  // namespace sim::detail
+
+namespace sim {
+
+HWND Foreground() { return W().foreground; }
+
+HWND FocusOf(DWORD thread) {
+  auto it = W().focus.find(thread);
+  return it == W().focus.end() ? nullptr : it->second;
+}
+
+int AttachedThreads() { return static_cast<int>(W().attachments.size()); }
+
+}  // namespace sim
+
+BOOL WINAPI SetForegroundWindow(HWND hWnd) {
+  Log(std::string("SetForegroundWindow ") + Who(hWnd));
+  WindowRec *w = LiveWindow(hWnd);
+  if (w == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  W().foreground = TopLevelOf(hWnd);
+  if (w->thread == kProgramThread) W().focus[kProgramThread] = hWnd;
+  return TRUE;
+}
+
+// Raising a window of another thread does not activate it, so the
+// foreground stays as it is.
+BOOL WINAPI BringWindowToTop(HWND hWnd) {
+  Log(std::string("BringWindowToTop ") + Who(hWnd));
+  if (LiveWindow(hWnd) == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND WINAPI GetForegroundWindow() { return W().foreground; }
+
+DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
+  WindowRec *w = LiveWindow(hWnd);
+  if (w == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  // One process per thread here; the ids only need to differ.
+  if (lpdwProcessId != nullptr) *lpdwProcessId = 1000 + w->thread;
+  return w->thread;
+}
+
+DWORD WINAPI GetCurrentThreadId() { return kProgramThread; }
+
+BOOL WINAPI AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL fAttach) {
+  Log("AttachThreadInput " + std::to_string(idAttach) + " " + std::to_string(idAttachTo) +
+      (fAttach ? " 1" : " 0"));
+  const auto pair = Pair(idAttach, idAttachTo);
+  if (!fAttach) {
+    if (W().attachments.erase(pair) == 0) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    return TRUE;
+  }
+  if (idAttach == idAttachTo || !HasQueue(idAttach) || !HasQueue(idAttachTo)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  W().attachments.insert(pair);
+  return TRUE;
+}
+
+HWND WINAPI GetFocus() {
+  Log("GetFocus");
+  for (const auto &pair : W().attachments) {
+    if (pair.first == kProgramThread) return FocusOf(pair.second);
+    if (pair.second == kProgramThread) return FocusOf(pair.first);
+  }
+  return FocusOf(kProgramThread);
+}
+
+void WINAPI keybd_event(BYTE bVk, BYTE, DWORD dwFlags, ULONG_PTR) {
+  const bool up = (dwFlags & KEYEVENTF_KEYUP) != 0;
+  char line[40];
+  std::snprintf(line, sizeof line, "keybd_event %02X %s", bVk, up ? "up" : "down");
+  Log(line);
+  if (bVk == VK_MENU || bVk == kVkLMenu || bVk == kVkRMenu) {
+    W().altDown = !up;
+  } else if (bVk == kVkK && !up && W().altDown) {
+    HostSeesAltK();
+  }
+}

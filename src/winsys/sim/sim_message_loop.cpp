@@ -1,0 +1,148 @@
+// The program thread's message queue, its quit request, and the simulated
+// user who closes what the program leaves open.
+#include <cstdio>
+
+#include "sim_state.h"
+
+using namespace sim::detail;
+
+namespace {
+
+// A modal loop that keeps finding new messages would never return.
+constexpr int kMaxModalDispatches = 10000;
+
+MSG MakeMsg(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  MSG m{};
+  m.hwnd = hwnd;
+  m.message = msg;
+  m.wParam = wParam;
+  m.lParam = lParam;
+  m.pt = W().cursor;
+  return m;
+}
+
+bool Matches(const MSG &m, HWND hwnd, UINT first, UINT last) {
+  if (hwnd != nullptr && m.hwnd != hwnd) return false;
+  if ((first != 0 || last != 0) && (m.message < first || m.message > last)) return false;
+  return true;
+}
+
+void MarkHung() {
+  W().hung = true;
+  Log("hung");
+}
+
+// The top-level window the user closes next, or nullptr.
+WindowRec *WindowToClose() {
+  for (auto &entry : W().windows) {
+    WindowRec &w = entry.second;
+    if (w.thread == sim::kProgramThread && w.alive && w.created && w.visible &&
+        w.parent == nullptr && w.closedByUser == 0) {
+      return &w;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+namespace sim::detail {
+
+void Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  W().queue.push_back(MakeMsg(hwnd, msg, wParam, lParam));
+}
+
+LRESULT Dispatch(const MSG &msg) {
+  if (msg.message == WM_COMMAND) Log("DispatchMessageA WM_COMMAND " + std::to_string(msg.wParam));
+  WindowRec *w = LiveWindow(msg.hwnd);
+  if (w == nullptr || w->thread != sim::kProgramThread) return 0;
+  return CallProgramWindow(*w, msg.message, msg.wParam, msg.lParam);
+}
+
+void DispatchQueued() {
+  for (int n = 0; !W().queue.empty(); ++n) {
+    if (n == kMaxModalDispatches) {
+      MarkHung();
+      return;
+    }
+    MSG m = W().queue.front();
+    W().queue.pop_front();
+    if (m.message == WM_QUIT) {
+      // A posted WM_QUIT ends the modal loop and stays due for the outer one.
+      W().quitPending = true;
+      W().quitPendingCode = static_cast<int>(m.wParam);
+      return;
+    }
+    Dispatch(m);
+  }
+}
+
+}  // namespace sim::detail
+
+namespace sim {
+
+bool Hung() { return W().hung; }
+std::optional<int> QuitCode() { return W().quitCode; }
+
+}  // namespace sim
+
+BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  if (hWnd == nullptr) {
+    Post(nullptr, Msg, wParam, lParam);  // a thread message
+    return TRUE;
+  }
+  WindowRec *w = LiveWindow(hWnd);
+  if (w == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (w->thread != sim::kProgramThread) {
+    // Foreign processes ignore what the program posts them.
+    char line[64];
+    std::snprintf(line, sizeof line, "PostMessageA %s 0x%04X", Who(hWnd), Msg);
+    Log(line);
+    return TRUE;
+  }
+  Post(hWnd, Msg, wParam, lParam);
+  return TRUE;
+}
+
+void WINAPI PostQuitMessage(int nExitCode) {
+  W().quitPending = true;
+  W().quitPendingCode = nExitCode;
+  W().quitCode = nExitCode;
+  Log("PostQuitMessage " + std::to_string(nExitCode));
+}
+
+BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+  if (lpMsg == nullptr) return -1;
+  std::deque<MSG> &queue = W().queue;
+  for (auto it = queue.begin(); it != queue.end(); ++it) {
+    if (!Matches(*it, hWnd, wMsgFilterMin, wMsgFilterMax)) continue;
+    *lpMsg = *it;
+    queue.erase(it);
+    return lpMsg->message == WM_QUIT ? FALSE : TRUE;
+  }
+  if (W().quitPending) {
+    W().quitPending = false;
+    *lpMsg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(W().quitPendingCode), 0);
+    return FALSE;
+  }
+  if (WindowRec *w = WindowToClose()) {
+    ++w->closedByUser;
+    Log("user closes " + w->text);
+    *lpMsg = MakeMsg(w->hwnd, WM_CLOSE, 0, 0);
+    return TRUE;
+  }
+  // Nothing will ever arrive: no window to close, or one that ignored
+  // being closed.
+  MarkHung();
+  *lpMsg = MakeMsg(nullptr, WM_QUIT, 0, 0);
+  return FALSE;
+}
+
+BOOL WINAPI TranslateMessage(const MSG *) { return TRUE; }
+
+LRESULT WINAPI DispatchMessageA(const MSG *lpMsg) {
+  return lpMsg != nullptr ? Dispatch(*lpMsg) : 0;
+}

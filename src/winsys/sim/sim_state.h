@@ -1,0 +1,162 @@
+// The simulated desktop's world, shared by the sim_*.cpp files. Nothing
+// outside src/winsys/sim includes this: tests use sim.h.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim.h"
+
+namespace sim::detail {
+
+struct WindowRec {
+  HWND hwnd = nullptr;
+  DWORD thread = 0;
+  HWND parent = nullptr;
+  std::string className;
+  std::string text;  // caption, or an edit control's contents
+  int x = 0, y = 0, width = 0, height = 0;
+  bool alive = true;
+  bool created = false;  // CreateWindowExA returned it
+  bool destroying = false;
+  bool visible = false;
+  bool everShown = false;
+  WNDPROC proc = nullptr;  // program windows only
+  LONG_PTR userData = 0;
+  // Foreign controls.
+  bool isEdit = false;
+  bool answers = true;
+  int selStart = 0, selEnd = 0;  // selEnd is the caret
+  // Program windows.
+  std::string fontFace;
+  int fontHeight = 0;
+  DWORD fontCharSet = 0;
+  int closedByUser = 0;
+};
+
+struct ClassRec {
+  std::string name;
+  WNDPROC proc = nullptr;
+};
+
+struct MenuRec {
+  std::vector<MenuEntry> entries;
+  bool alive = true;
+};
+
+struct FontRec {
+  std::string face;
+  int height = 0;
+  DWORD charSet = 0;
+  bool alive = true;
+};
+
+struct FileData {
+  std::string path;  // as last named
+  std::string bytes;
+  bool readOnly = false;
+};
+using FilePtr = std::shared_ptr<FileData>;
+
+// An open of a file, by the program (a handle) or by another process.
+struct OpenRec {
+  FilePtr file;
+  DWORD access = 0;
+  DWORD share = 0;
+  std::size_t pos = 0;
+};
+
+struct World {
+  std::vector<std::string> journal;
+  UINT_PTR nextHandle = 0x1000;
+
+  std::map<UINT_PTR, WindowRec> windows;  // in creation order, never erased
+  std::vector<ClassRec> classes;
+  std::map<UINT_PTR, MenuRec> menus;
+  std::map<UINT_PTR, FontRec> fonts;
+
+  std::map<DWORD, HWND> focus;
+  HWND foreground = nullptr;
+  std::set<std::pair<DWORD, DWORD>> attachments;  // (lower, higher) thread id
+  bool altDown = false;
+  bool hostIgnoresAltK = false;
+  std::optional<Host> host;
+
+  std::deque<MSG> queue;
+  bool quitPending = false;
+  int quitPendingCode = 0;
+  std::optional<int> quitCode;
+  bool hung = false;
+
+  std::optional<int> menuChoice;
+  std::vector<ShownMenu> shownMenus;
+  std::vector<ShownBox> boxes;
+
+  std::map<std::string, FilePtr> files;  // by folded path
+  std::set<std::string> directories;     // folded
+  std::set<std::string> deniedFolders;   // folded
+  std::vector<OpenRec> holds;
+  std::map<UINT_PTR, OpenRec> handles;
+  std::optional<long long> diskFree;
+  DWORD lastError = 0;
+
+  std::string moduleFileName = "C:\\tools\\tobrel.exe";
+  std::string commandLine = moduleFileName;
+  POINT cursor{0, 0};
+  int slept = 0;
+};
+
+World &W();
+void Log(const std::string &line);
+
+// A fresh fake handle value, never 0 and never INVALID_HANDLE_VALUE.
+UINT_PTR NewHandle();
+template <typename T>
+T AsHandle(UINT_PTR value) {
+  return reinterpret_cast<T>(value);
+}
+template <typename T>
+UINT_PTR HandleValue(T handle) {
+  return reinterpret_cast<UINT_PTR>(handle);
+}
+
+// The program's module, as GetModuleHandleA(nullptr) gives it.
+constexpr UINT_PTR kInstanceValue = 0x00400000;
+
+// Windows (sim_windows_messages.cpp).
+WindowRec *KnownWindow(HWND h);  // alive or not
+WindowRec *LiveWindow(HWND h);
+HWND NewForeignWindow(DWORD thread, HWND parent, const std::string &className,
+                      const std::string &text, bool isEdit);
+// Calls the program window's procedure as a sent message would.
+LRESULT CallProgramWindow(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam);
+// WM_GETTEXT's copying rule.
+LRESULT CopyTextOut(const std::string &text, WPARAM size, LPARAM buffer);
+
+// Edit and other controls of foreign processes (sim_edit_control.cpp).
+LRESULT ForeignControlMessage(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Message queue (sim_message_loop.cpp).
+void Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT Dispatch(const MSG &msg);
+// Dispatches what is queued, and what that posts, as a modal loop does.
+void DispatchQueued();
+
+// Focus (sim_focus.cpp).
+const char *Who(HWND h);  // "program", "host", "other" or "0"
+void ForgetWindow(HWND h);  // it vanished: no focus, no foreground
+void ForgetThread(DWORD thread);
+
+// Code page 932 (sim_text.cpp).
+bool IsLead(unsigned char c);
+// Folds ASCII and full-width Latin capitals to small letters.
+std::string FoldCase(const std::string &text);
+
+}  // namespace sim::detail

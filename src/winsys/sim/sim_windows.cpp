@@ -1,0 +1,257 @@
+// Window classes, the program's windows and the routing of sent messages.
+#include <cstring>
+
+#include "sim_state.h"
+
+using namespace sim;
+using namespace sim::detail;
+
+namespace sim::detail {
+
+WindowRec *KnownWindow(HWND h) {
+  auto it = W().windows.find(HandleValue(h));
+  return it == W().windows.end() ? nullptr : &it->second;
+}
+
+WindowRec *LiveWindow(HWND h) {
+  WindowRec *w = KnownWindow(h);
+  return w != nullptr && w->alive ? w : nullptr;
+}
+
+HWND NewForeignWindow(DWORD thread, HWND parent, const std::string &className,
+                      const std::string &text, bool isEdit) {
+  HWND h = AsHandle<HWND>(NewHandle());
+  WindowRec &w = W().windows[HandleValue(h)];
+  w.hwnd = h;
+  w.thread = thread;
+  w.parent = parent;
+  w.className = className;
+  w.text = text;
+  w.created = true;
+  w.visible = w.everShown = true;
+  w.isEdit = isEdit;
+  return h;
+}
+
+LRESULT CallProgramWindow(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_SETFONT) {
+    auto font = W().fonts.find(static_cast<UINT_PTR>(wParam));
+    const bool known = font != W().fonts.end();
+    w.fontFace = known ? font->second.face : std::string();
+    w.fontHeight = known ? font->second.height : 0;
+    w.fontCharSet = known ? font->second.charSet : 0;
+  }
+  // The procedure may create windows; map nodes stay put, so `w` holds.
+  return w.proc != nullptr ? w.proc(w.hwnd, msg, wParam, lParam) : 0;
+}
+
+LRESULT CopyTextOut(const std::string &text, WPARAM size, LPARAM buffer) {
+  char *out = reinterpret_cast<char *>(buffer);
+  if (size == 0 || out == nullptr) return 0;
+  const std::size_t count = text.size() < size ? text.size() : static_cast<std::size_t>(size - 1);
+  std::memcpy(out, text.data(), count);
+  out[count] = '\0';
+  return static_cast<LRESULT>(count);
+}
+
+}  // namespace sim::detail
+
+namespace {
+
+const ClassRec *FindClass(LPCSTR name) {
+  if (name == nullptr) return nullptr;
+  const std::string folded = FoldCase(name);
+  for (const ClassRec &c : W().classes) {
+    if (FoldCase(c.name) == folded) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+namespace sim {
+
+std::vector<ProgramWindow> ProgramWindows() {
+  std::vector<ProgramWindow> out;
+  for (const auto &entry : W().windows) {
+    const WindowRec &w = entry.second;
+    if (w.thread != kProgramThread || !w.created) continue;
+    ProgramWindow p;
+    p.hwnd = w.hwnd;
+    p.className = w.className;
+    p.caption = w.text;
+    p.x = w.x;
+    p.y = w.y;
+    p.width = w.width;
+    p.height = w.height;
+    p.visible = w.alive && w.visible;
+    p.everShown = w.everShown;
+    p.fontFace = w.fontFace;
+    p.fontHeight = w.fontHeight;
+    p.fontCharSet = w.fontCharSet;
+    out.push_back(p);
+  }
+  return out;
+}
+
+}  // namespace sim
+
+ATOM WINAPI RegisterClassA(const WNDCLASSA *wc) {
+  if (wc == nullptr || wc->lpszClassName == nullptr || wc->lpfnWndProc == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (FindClass(wc->lpszClassName) != nullptr) {
+    SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+    return 0;
+  }
+  W().classes.push_back(ClassRec{wc->lpszClassName, wc->lpfnWndProc});
+  // Atoms of registered classes live in 0xC000..0xFFFF.
+  return static_cast<ATOM>(0xC000 + W().classes.size());
+}
+
+HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
+                            DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
+                            HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
+  const ClassRec *cls = FindClass(lpClassName);
+  if (cls == nullptr) {
+    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+    return nullptr;
+  }
+  if (hWndParent != nullptr && LiveWindow(hWndParent) == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  HWND h = AsHandle<HWND>(NewHandle());
+  WindowRec &w = W().windows[HandleValue(h)];
+  w.hwnd = h;
+  w.thread = sim::kProgramThread;
+  w.parent = hWndParent;
+  w.className = cls->name;
+  w.x = X;
+  w.y = Y;
+  w.width = nWidth;
+  w.height = nHeight;
+  w.proc = cls->proc;
+
+  CREATESTRUCTA cs{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
+                   static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
+  LPARAM csParam = reinterpret_cast<LPARAM>(&cs);
+  // The caption is set by DefWindowProcA's WM_NCCREATE, as on Windows.
+  if (!CallProgramWindow(w, WM_NCCREATE, 0, csParam)) {
+    CallProgramWindow(w, WM_NCDESTROY, 0, 0);
+    w.alive = false;
+    return nullptr;
+  }
+  if (CallProgramWindow(w, WM_CREATE, 0, csParam) == -1) {
+    DestroyWindow(h);
+    w.alive = false;
+    return nullptr;
+  }
+  if (!w.alive) return nullptr;  // destroyed itself while being created
+  w.created = true;
+  if ((dwStyle & WS_VISIBLE) != 0) w.visible = w.everShown = true;
+  return h;
+}
+
+LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  WindowRec *w = LiveWindow(hWnd);
+  switch (Msg) {
+    case WM_NCCREATE: {
+      const auto *cs = reinterpret_cast<const CREATESTRUCTA *>(lParam);
+      if (w != nullptr && cs != nullptr) w->text = cs->lpszName != nullptr ? cs->lpszName : "";
+      return TRUE;
+    }
+    case WM_CLOSE:
+      DestroyWindow(hWnd);
+      return 0;
+    case WM_SETTEXT:
+      if (w == nullptr) return FALSE;
+      w->text = lParam != 0 ? reinterpret_cast<const char *>(lParam) : "";
+      return TRUE;
+    case WM_GETTEXT:
+      return w != nullptr ? CopyTextOut(w->text, wParam, lParam) : 0;
+    case WM_GETTEXTLENGTH:
+      return w != nullptr ? static_cast<LRESULT>(w->text.size()) : 0;
+    default:
+      return 0;
+  }
+}
+
+BOOL WINAPI DestroyWindow(HWND hWnd) {
+  WindowRec *found = LiveWindow(hWnd);
+  if (found == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (found->thread != sim::kProgramThread) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  WindowRec &w = *found;
+  if (w.destroying) return TRUE;
+  w.destroying = true;
+  w.visible = false;
+  CallProgramWindow(w, WM_DESTROY, 0, 0);
+  std::vector<HWND> children;
+  for (const auto &entry : W().windows) {
+    if (entry.second.alive && entry.second.parent == hWnd) children.push_back(entry.second.hwnd);
+  }
+  for (HWND child : children) DestroyWindow(child);
+  CallProgramWindow(w, WM_NCDESTROY, 0, 0);
+  w.alive = false;
+  ForgetWindow(hWnd);
+  return TRUE;
+}
+
+BOOL WINAPI IsWindow(HWND hWnd) { return LiveWindow(hWnd) != nullptr ? TRUE : FALSE; }
+
+BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
+  WindowRec *w = LiveWindow(hWnd);
+  if (w == nullptr) return FALSE;
+  const BOOL wasVisible = w->visible ? TRUE : FALSE;
+  if (nCmdShow == SW_HIDE) {
+    w->visible = false;
+  } else {
+    w->visible = w->everShown = true;
+  }
+  return wasVisible;
+}
+
+LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
+  WindowRec *w = LiveWindow(hWnd);
+  if (w == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (nIndex != GWLP_USERDATA) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const LONG_PTR previous = w->userData;
+  w->userData = dwNewLong;
+  return previous;
+}
+
+LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex) {
+  WindowRec *w = LiveWindow(hWnd);
+  if (w == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (nIndex != GWLP_USERDATA) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  return w->userData;
+}
+
+LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  WindowRec *w = LiveWindow(hWnd);
+  if (w == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (w->thread == sim::kProgramThread) return CallProgramWindow(*w, Msg, wParam, lParam);
+  return ForeignControlMessage(*w, Msg, wParam, lParam);
+}

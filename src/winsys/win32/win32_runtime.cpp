@@ -1,0 +1,23 @@
+// Run-time pieces of the Windows build that keep the program small.
+//
+// The standard library's own versions of these pull in its whole family of
+// exception classes, a second string implementation and a name demangler,
+// which together would outweigh the program. They only fire on a
+// programming error or when memory runs out; the process then ends at once.
+#include <cstdlib>
+
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
+
+namespace std {
+void __throw_bad_alloc() { std::abort(); }
+void __throw_bad_array_new_length() { std::abort(); }
+void __throw_bad_cast() { std::abort(); }
+void __throw_bad_function_call() { std::abort(); }
+void __throw_length_error(const char *) { std::abort(); }
+void __throw_logic_error(const char *) { std::abort(); }
+void __throw_out_of_range(const char *) { std::abort(); }
+void __throw_out_of_range_fmt(const char *, ...) { std::abort(); }
+void __throw_invalid_argument(const char *) { std::abort(); }
+}  // namespace std

@@ -1,0 +1,302 @@
+#include "desktop.h"
+
+#include <cstdio>
+
+namespace e2e {
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty() || dir.back() == '\\' || dir.back() == '/') return dir + name;
+  return dir + "\\" + name;
+}
+
+std::string LastErrorText() {
+  char buf[32];
+  std::snprintf(buf, sizeof(buf), "error %lu", static_cast<unsigned long>(GetLastError()));
+  return buf;
+}
+
+std::string Escaped(const std::string& bytes) {
+  std::string out = "\"";
+  for (unsigned char c : bytes) {
+    char buf[8];
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      std::snprintf(buf, sizeof(buf), "\\x%02X", c);
+      out += buf;
+    }
+  }
+  return out + "\"";
+}
+
+std::string ToHex(const std::string& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+namespace {
+
+// Owns a kernel handle.
+class ScopedHandle {
+ public:
+  explicit ScopedHandle(HANDLE h) : h_(h) {}
+  ~ScopedHandle() {
+    if (Valid()) CloseHandle(h_);
+  }
+  ScopedHandle(const ScopedHandle&) = delete;
+  ScopedHandle& operator=(const ScopedHandle&) = delete;
+  bool Valid() const { return h_ != nullptr && h_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
+
+}  // namespace
+
+bool ReadFileBytes(const std::string& path, std::string& out) {
+  ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return false;
+  out.clear();
+  char buf[4096];
+  DWORD got = 0;
+  while (ReadFile(file.Get(), buf, sizeof(buf), &got, nullptr) && got > 0) out.append(buf, got);
+  return true;
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+  ScopedHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return false;
+  DWORD written = 0;
+  return WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                   nullptr) &&
+         written == bytes.size();
+}
+
+bool FileExists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void RemoveFolder(const std::string& path) {
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA(JoinPath(path, "*").c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string full = JoinPath(path, name);
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveFolder(full);
+      } else {
+        SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(full.c_str());
+      }
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+  }
+  RemoveDirectoryA(path.c_str());
+}
+
+bool MakeFreshFolder(const std::string& path) {
+  RemoveFolder(path);
+  return CreateDirectoryA(path.c_str(), nullptr) != 0;
+}
+
+Process::~Process() { Terminate(); }
+
+bool Process::Start(const std::string& exe, const std::string& args, const std::string& cwd,
+                    std::string& error) {
+  std::string cmd = "\"" + exe + "\"";
+  if (!args.empty()) cmd += " " + args;
+  std::vector<char> buf(cmd.begin(), cmd.end());
+  buf.push_back('\0');
+  STARTUPINFOA si = {};
+  si.cb = sizeof(si);
+  if (!CreateProcessA(exe.c_str(), buf.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      cwd.empty() ? nullptr : cwd.c_str(), &si, &info_)) {
+    error = "cannot start " + exe + ": " + LastErrorText();
+    info_ = PROCESS_INFORMATION();
+    return false;
+  }
+  return true;
+}
+
+bool Process::Running() const {
+  return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool Process::WaitExit(DWORD ms, DWORD& code) {
+  if (!info_.hProcess) return false;
+  if (WaitForSingleObject(info_.hProcess, ms) != WAIT_OBJECT_0) return false;
+  GetExitCodeProcess(info_.hProcess, &code);
+  return true;
+}
+
+void Process::Terminate() {
+  if (!info_.hProcess) return;
+  if (Running()) {
+    TerminateProcess(info_.hProcess, 1);
+    WaitForSingleObject(info_.hProcess, kExitWaitMs);
+  }
+  CloseHandle(info_.hThread);
+  CloseHandle(info_.hProcess);
+  info_ = PROCESS_INFORMATION();
+}
+
+std::string ClassOf(HWND wnd) {
+  char buf[256] = {};
+  GetClassNameA(wnd, buf, sizeof(buf));
+  return buf;
+}
+
+std::string TextOf(HWND wnd) {
+  DWORD_PTR len = 0;
+  if (!SendMessageTimeoutA(wnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &len)) return "";
+  std::vector<char> buf(len + 1, '\0');
+  DWORD_PTR got = 0;
+  if (!SendMessageTimeoutA(wnd, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()),
+                           SMTO_ABORTIFHUNG, 2000, &got))
+    return "";
+  return std::string(buf.data(), got);
+}
+
+DWORD ProcessOf(HWND wnd) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(wnd, &pid);
+  return pid;
+}
+
+namespace {
+
+struct FindState {
+  DWORD pid;
+  const std::function<bool(HWND)>* match;
+  HWND found;
+};
+
+BOOL CALLBACK FindProc(HWND wnd, LPARAM lp) {
+  FindState* state = reinterpret_cast<FindState*>(lp);
+  if (ProcessOf(wnd) == state->pid && (*state->match)(wnd)) {
+    state->found = wnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+HWND FindTopLevel(DWORD pid, const std::function<bool(HWND)>& match) {
+  FindState state = {pid, &match, nullptr};
+  EnumWindows(&FindProc, reinterpret_cast<LPARAM>(&state));
+  return state.found;
+}
+
+bool WaitUntil(const std::function<bool()>& cond, DWORD ms) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (cond()) return true;
+    if (GetTickCount() - start >= ms) return false;
+    Sleep(kPollMs);
+  }
+}
+
+HWND WaitTopLevel(DWORD pid, const std::function<bool(HWND)>& match, DWORD ms) {
+  HWND found = nullptr;
+  WaitUntil([&] { return (found = FindTopLevel(pid, match)) != nullptr; }, ms);
+  return found;
+}
+
+HWND WaitMenu(DWORD pid, DWORD ms) {
+  return WaitTopLevel(
+      pid, [](HWND w) { return IsWindowVisible(w) && ClassOf(w) == "#32768"; }, ms);
+}
+
+HWND WaitMessageBox(DWORD pid, DWORD ms) {
+  return WaitTopLevel(
+      pid, [](HWND w) { return IsWindowVisible(w) && ClassOf(w) == "#32770"; }, ms);
+}
+
+void PressKey(WORD vk) {
+  keybd_event(static_cast<BYTE>(vk), 0, 0, 0);
+  keybd_event(static_cast<BYTE>(vk), 0, KEYEVENTF_KEYUP, 0);
+}
+
+void PressKeys(const std::vector<WORD>& keys) {
+  for (WORD vk : keys) {
+    PressKey(vk);
+    // Give the menu loop its turn, so a key lands on the item the previous
+    // one selected.
+    Sleep(kPollMs);
+  }
+}
+
+bool Host::Start(const std::string& exe, const std::string& text, const std::string& cwd,
+                 std::string& error) {
+  return Launch(exe, "--hex " + ToHex(text), cwd, text, error);
+}
+
+bool Host::StartWithWords(const std::string& exe, const std::string& words,
+                          const std::string& cwd, std::string& error) {
+  return Launch(exe, words, cwd, words, error);
+}
+
+bool Host::Launch(const std::string& exe, const std::string& args, const std::string& cwd,
+                  const std::string& expectText, std::string& error) {
+  if (!process_.Start(exe, args, cwd, error)) return false;
+  const DWORD pid = process_.Pid();
+  window_ = WaitTopLevel(pid, [](HWND w) { return IsWindowVisible(w) && ClassOf(w) == "VQWindow"; });
+  if (!window_) {
+    error = "the host window did not appear";
+    return false;
+  }
+  field_ = FindWindowExA(window_, nullptr, "Edit", nullptr);
+  if (!field_) {
+    error = "the host has no Edit field";
+    return false;
+  }
+  // Ready once the field holds its text and the focus sits on the button.
+  if (!WaitUntil([&] { return FieldText() == expectText && Focus() && Focus() != field_; },
+                 kWindowWaitMs)) {
+    error = "the host field did not get its text " + Escaped(expectText) + " (it has " +
+            Escaped(FieldText()) + ")";
+    return false;
+  }
+  return true;
+}
+
+std::string Host::FieldText() const { return field_ ? TextOf(field_) : std::string(); }
+
+HWND Host::Focus() const {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof(info);
+  const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
+  if (!thread || !GetGUIThreadInfo(thread, &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+void Host::End() {
+  if (window_ && process_.Running()) {
+    PostMessageA(window_, WM_CLOSE, 0, 0);
+    DWORD code = 0;
+    process_.WaitExit(kExitWaitMs / 2, code);
+  }
+  process_.Terminate();
+  window_ = nullptr;
+  field_ = nullptr;
+}
+
+}  // namespace e2e

@@ -1,0 +1,111 @@
+// Small helpers for driving real processes and windows from the Windows
+// side: the end-to-end tests and the demo driver share them.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Poll steps and limits: every wait is bounded.
+const DWORD kPollMs = 20;
+const DWORD kWindowWaitMs = 8000;
+const DWORD kExitWaitMs = 10000;
+
+std::string JoinPath(const std::string& dir, const std::string& name);
+std::string LastErrorText();
+
+// Bytes shown in messages: printable ASCII as is, the rest escaped.
+std::string Escaped(const std::string& bytes);
+std::string ToHex(const std::string& bytes);
+
+// False when the file does not exist or cannot be read.
+bool ReadFileBytes(const std::string& path, std::string& out);
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+bool MakeFreshFolder(const std::string& path);
+void RemoveFolder(const std::string& path);
+
+// A child process started with an exact command line; ended (terminated
+// if need be) when the owner goes.
+class Process {
+ public:
+  Process() = default;
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  // The command line is the quoted exe path, then `args` verbatim (none
+  // when empty), so the child sees exactly these bytes.
+  bool Start(const std::string& exe, const std::string& args, const std::string& cwd,
+             std::string& error);
+  bool Running() const;
+  // False on timeout; the process then keeps running.
+  bool WaitExit(DWORD ms, DWORD& code);
+  void Terminate();
+  DWORD Pid() const { return info_.dwProcessId; }
+  DWORD MainThreadId() const { return info_.dwThreadId; }
+
+ private:
+  PROCESS_INFORMATION info_ = {};
+};
+
+std::string ClassOf(HWND wnd);
+// WM_GETTEXT across processes, bounded so a hung peer cannot stall a test.
+std::string TextOf(HWND wnd);
+DWORD ProcessOf(HWND wnd);
+
+// Top-level windows of one process that satisfy `match`; the first found,
+// or null.
+HWND FindTopLevel(DWORD pid, const std::function<bool(HWND)>& match);
+HWND WaitTopLevel(DWORD pid, const std::function<bool(HWND)>& match, DWORD ms = kWindowWaitMs);
+bool WaitUntil(const std::function<bool()>& cond, DWORD ms);
+
+// The visible popup menu window of a process.
+HWND WaitMenu(DWORD pid, DWORD ms = kWindowWaitMs);
+// A visible message box of a process.
+HWND WaitMessageBox(DWORD pid, DWORD ms = kWindowWaitMs);
+// The text of a message box, in the static whose id Windows and Wine give it.
+const int kMessageBoxTextId = 0xFFFF;
+
+void PressKey(WORD vk);
+void PressKeys(const std::vector<WORD>& keys);
+
+// The host program (vqhost): its window, its query field, its focus.
+class Host {
+ public:
+  Host() = default;
+  ~Host() { End(); }
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // Starts vqhost with the field holding exactly `text`.
+  bool Start(const std::string& exe, const std::string& text, const std::string& cwd,
+             std::string& error);
+  // With words for the command line, as a person would start it.
+  bool StartWithWords(const std::string& exe, const std::string& words, const std::string& cwd,
+                      std::string& error);
+  std::string FieldText() const;
+  HWND Field() const { return field_; }
+  HWND Window() const { return window_; }
+  // The focused window of the host's thread, seen from outside.
+  HWND Focus() const;
+  // Closes it politely, terminates it if it does not go.
+  void End();
+
+ private:
+  bool Launch(const std::string& exe, const std::string& args, const std::string& cwd,
+              const std::string& expectText, std::string& error);
+
+  Process process_;
+  HWND window_ = nullptr;
+  HWND field_ = nullptr;
+};
+
+}  // namespace e2e
