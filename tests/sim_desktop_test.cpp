@@ -1,0 +1,507 @@
+// The simulated desktop's own rules, where the program's tests would go
+// wrong silently if the simulation did.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/sim.h"
+
+namespace {
+
+// What the test window's procedure saw and how it behaves.
+struct TestWindowState {
+  std::vector<WPARAM> commands;
+  bool quitOnDestroy = true;
+  bool ignoreClose = false;
+  bool postSecondCommand = false;
+};
+TestWindowState g_window;
+
+LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_COMMAND:
+      g_window.commands.push_back(wParam);
+      if (g_window.postSecondCommand && wParam == 1) PostMessageA(hwnd, WM_COMMAND, 2, 0);
+      return 0;
+    case WM_CLOSE:
+      if (g_window.ignoreClose) return 0;
+      break;
+    case WM_DESTROY:
+      if (g_window.quitOnDestroy) PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+class SimDesktop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::Reset();
+    g_window = TestWindowState{};
+  }
+
+  static HWND MakeWindow(DWORD style) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = TestWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "SimTestWindow";
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, "SimTestWindow", "Title", style, 10, 20, 300, 200, nullptr, nullptr,
+                           wc.hInstance, nullptr);
+  }
+
+  // Journal lines appear in this order.
+  static void ExpectInOrder(const std::vector<std::string> &prefixes) {
+    int previous = -1;
+    for (const std::string &prefix : prefixes) {
+      const int at = sim::Find(prefix);
+      EXPECT_GT(at, previous) << prefix;
+      previous = at;
+    }
+  }
+};
+
+TEST_F(SimDesktop, GetTextCopiesAtMostSizeMinusOneBytesAndNeverWritesPastSize) {
+  struct Case {
+    const char *name;
+    WPARAM size;
+    LRESULT copied;
+    std::string expected;  // the buffer's first bytes; the rest stays untouched
+  };
+  // 検索 is four bytes; a cut may split it, as the copy is byte-wise.
+  const std::string text = "ab検索";
+  const Case cases[] = {
+      {"no room at all", 0, 0, ""},
+      {"room for the NUL only", 1, 0, std::string(1, '\0')},
+      {"cut inside the text", 3, 2, std::string("ab") + '\0'},
+      {"cut splitting a character", 4, 3, text.substr(0, 3) + '\0'},
+      {"size of the text, no room for its NUL", 6, 5, text.substr(0, 5) + '\0'},
+      {"exact fit", 7, 6, text + '\0'},
+      {"roomy buffer", 20, 6, text + '\0'},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Reset();
+    const sim::Host host = sim::StartHost(text);
+    char buffer[32];
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(SendMessageA(host.field, WM_GETTEXT, c.size, reinterpret_cast<LPARAM>(buffer)),
+              c.copied);
+    std::string untouched = c.expected;
+    untouched.resize(sizeof buffer, '#');
+    EXPECT_EQ(std::string(buffer, sizeof buffer), untouched);
+    EXPECT_EQ(sim::Find("SendMessageA WM_GETTEXT " + std::to_string(c.size)), 0);
+  }
+}
+
+TEST_F(SimDesktop, SilentFieldAnswersNothingAndKeepsItsText) {
+  const sim::Host host = sim::StartHost("query");
+  sim::SetAnswering(host.field, false);
+  char buffer[8] = "#######";
+  EXPECT_EQ(SendMessageA(host.field, WM_GETTEXTLENGTH, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(host.field, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer)),
+            0);
+  EXPECT_STREQ(buffer, "#######");
+  SendMessageA(host.field, EM_SETSEL, 0, -1);
+  SendMessageA(host.field, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("new"));
+  EXPECT_EQ(sim::TextOf(host.field), "query");
+}
+
+TEST_F(SimDesktop, ReplaceSelectionReplacesWhatIsSelected) {
+  struct Case {
+    const char *name;
+    bool select;
+    int start, end;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"all", true, 0, -1, "new"},
+      {"past the end", true, 0, 100, "new"},
+      {"reversed", true, 8, 0, "new"},
+      {"tail", true, 4, 8, "old new"},
+      {"deselected: caret at the start", true, -1, 0, "newold text"},
+      {"never selected: caret at the start", false, 0, 0, "newold text"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Reset();
+    const sim::Host host = sim::StartHost("old text");
+    if (c.select) SendMessageA(host.field, EM_SETSEL, static_cast<WPARAM>(c.start), c.end);
+    SendMessageA(host.field, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("new"));
+    EXPECT_EQ(sim::TextOf(host.field), c.result);
+  }
+}
+
+TEST_F(SimDesktop, ReplaceSelectionLeavesCaretAfterTheInsertedText) {
+  const sim::Host host = sim::StartHost("赤い");
+  SendMessageA(host.field, EM_SETSEL, 0, -1);
+  SendMessageA(host.field, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("青"));
+  SendMessageA(host.field, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("い"));
+  EXPECT_EQ(sim::TextOf(host.field), "青い");
+  ExpectInOrder({"EM_SETSEL 0 -1", "EM_REPLACESEL 青", "EM_REPLACESEL い"});
+}
+
+TEST_F(SimDesktop, AltKMovesHostFocusOnlyWhenHostIsForeground) {
+  struct Key {
+    BYTE vk;
+    bool up;
+  };
+  const Key altDown{VK_MENU, false}, altUp{VK_MENU, true}, kDown{0x4B, false}, kUp{0x4B, true};
+  struct Case {
+    const char *name;
+    std::function<void()> before;
+    std::vector<Key> keys;
+    bool fieldFocused;
+  };
+  const Case cases[] = {
+      {"Alt+K", [] {}, {altDown, kDown, kUp, altUp}, true},
+      {"K alone", [] {}, {kDown, kUp}, false},
+      {"Alt released before K", [] {}, {altDown, altUp, kDown, kUp}, false},
+      {"other application in front", [] { sim::StartOtherApp("Notepad", "memo"); },
+       {altDown, kDown, kUp, altUp}, false},
+      {"host ignores the keys", [] { sim::SetHostIgnoresAltK(true); },
+       {altDown, kDown, kUp, altUp}, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Reset();
+    const sim::Host host = sim::StartHost("query");
+    c.before();
+    for (const Key &key : c.keys) keybd_event(key.vk, 0, key.up ? KEYEVENTF_KEYUP : 0, 0);
+    EXPECT_EQ(sim::FocusOf(sim::kHostThread), c.fieldFocused ? host.field : host.other);
+  }
+}
+
+TEST_F(SimDesktop, GetFocusSeesHostFocusOnlyWhileAttached) {
+  const sim::Host host = sim::StartHost("query");
+  SetForegroundWindow(host.window);
+  keybd_event(VK_MENU, 0, 0, 0);
+  keybd_event(0x4B, 0, 0, 0);
+  EXPECT_EQ(GetFocus(), nullptr);
+
+  EXPECT_FALSE(AttachThreadInput(sim::kProgramThread, sim::kProgramThread, TRUE));
+  EXPECT_FALSE(AttachThreadInput(sim::kProgramThread, sim::kOtherThread, TRUE));  // no windows
+  EXPECT_TRUE(AttachThreadInput(GetCurrentThreadId(), sim::kHostThread, TRUE));
+  EXPECT_EQ(sim::AttachedThreads(), 1);
+  EXPECT_EQ(GetFocus(), host.field);
+
+  EXPECT_TRUE(AttachThreadInput(GetCurrentThreadId(), sim::kHostThread, FALSE));
+  EXPECT_FALSE(AttachThreadInput(GetCurrentThreadId(), sim::kHostThread, FALSE));
+  EXPECT_EQ(sim::AttachedThreads(), 0);
+  EXPECT_EQ(GetFocus(), nullptr);
+  ExpectInOrder({"SetForegroundWindow host", "keybd_event 12 down", "keybd_event 4B down",
+                 "AttachThreadInput 1 2 1", "AttachThreadInput 1 2 0"});
+}
+
+TEST_F(SimDesktop, ClosedHostIsGone) {
+  const sim::Host host = sim::StartHost("query");
+  sim::CloseHost();
+  EXPECT_FALSE(IsWindow(host.window));
+  EXPECT_EQ(GetForegroundWindow(), nullptr);
+  EXPECT_EQ(FindWindowA("vqwindow", nullptr), nullptr);
+  EXPECT_EQ(SendMessageA(host.field, WM_GETTEXTLENGTH, 0, 0), 0);
+  EXPECT_EQ(sim::Find("SendMessageA"), -1);
+  EXPECT_FALSE(SetForegroundWindow(host.window));
+}
+
+TEST_F(SimDesktop, CreateFileFollowsSharingReadOnlyAndFolderRules) {
+  const std::string path = "C:\\data\\f.txt";
+  struct Case {
+    const char *name;
+    std::function<void()> before;
+    DWORD access, share, disposition;
+    DWORD error;  // ERROR_SUCCESS when it opens
+  };
+  const DWORD R = GENERIC_READ, RW = GENERIC_READ | GENERIC_WRITE;
+  const DWORD shareR = FILE_SHARE_READ, shareRW = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  const auto existing = [path] { sim::PutFile(path, "old"); };
+  const Case cases[] = {
+      {"readers sharing reading", [path] { sim::HoldOpen(path, R, shareR); }, R, shareR,
+       OPEN_EXISTING, ERROR_SUCCESS},
+      {"writer where holder shares only reading", [path] { sim::HoldOpen(path, R, shareR); },
+       RW, shareRW, OPEN_EXISTING, ERROR_SHARING_VIOLATION},
+      {"reader not sharing holder's writing", [path] { sim::HoldOpen(path, RW, shareRW); }, R,
+       shareR, OPEN_EXISTING, ERROR_SHARING_VIOLATION},
+      {"truncating counts as writing", [path] { sim::HoldOpen(path, R, shareR); }, R, shareR,
+       TRUNCATE_EXISTING, ERROR_SHARING_VIOLATION},
+      {"create always counts as writing", [path] { sim::HoldOpen(path, R, shareR); }, R, shareR,
+       CREATE_ALWAYS, ERROR_SHARING_VIOLATION},
+      {"program's own open without sharing",
+       [path] {
+         sim::PutFile(path, "old");
+         CreateFileA(path.c_str(), R, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+       },
+       R, shareRW, OPEN_EXISTING, ERROR_SHARING_VIOLATION},
+      {"writing a read-only file",
+       [path] {
+         sim::PutFile(path, "old");
+         sim::SetReadOnly(path, true);
+       },
+       RW, 0, OPEN_EXISTING, ERROR_ACCESS_DENIED},
+      {"replacing a read-only file",
+       [path] {
+         sim::PutFile(path, "old");
+         sim::SetReadOnly(path, true);
+       },
+       R, 0, CREATE_ALWAYS, ERROR_ACCESS_DENIED},
+      {"reading a read-only file",
+       [path] {
+         sim::PutFile(path, "old");
+         sim::SetReadOnly(path, true);
+       },
+       R, shareR, OPEN_EXISTING, ERROR_SUCCESS},
+      {"new file where creating is denied", [] { sim::DenyCreate("C:\\data\\"); }, RW, 0,
+       CREATE_ALWAYS, ERROR_ACCESS_DENIED},
+      {"existing file where creating is denied",
+       [path] {
+         sim::PutFile(path, "old");
+         sim::DenyCreate("C:\\data");
+       },
+       RW, 0, OPEN_EXISTING, ERROR_SUCCESS},
+      {"create new over an existing file", existing, RW, 0, CREATE_NEW, ERROR_FILE_EXISTS},
+      {"opening a missing file", [] {}, R, shareR, OPEN_EXISTING, ERROR_FILE_NOT_FOUND},
+      {"a folder at the path", [path] { sim::PutDirectory(path); }, R, shareR, OPEN_EXISTING,
+       ERROR_ACCESS_DENIED},
+      {"path in another case", [] { sim::PutFile("c:\\DATA\\F.TXT", "old"); }, R, shareR,
+       OPEN_EXISTING, ERROR_SUCCESS},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Reset();
+    c.before();
+    const int handlesBefore = sim::OpenFileHandles();
+    SetLastError(0xDEAD);
+    HANDLE h = CreateFileA(path.c_str(), c.access, c.share, nullptr, c.disposition,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (c.error == ERROR_SUCCESS) {
+      EXPECT_NE(h, INVALID_HANDLE_VALUE);
+      EXPECT_EQ(sim::OpenFileHandles(), handlesBefore + 1);
+    } else {
+      EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+      EXPECT_EQ(GetLastError(), c.error);
+      EXPECT_EQ(sim::OpenFileHandles(), handlesBefore);
+    }
+  }
+}
+
+TEST_F(SimDesktop, CreateAlwaysEmptiesAndFullDiskWritesWhatFits) {
+  const std::string path = "C:\\data\\f.txt";
+  sim::PutFile(path, "old contents");
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(sim::FileBytes(path), "");
+
+  sim::SetDiskFree(3);
+  DWORD written = 99;
+  EXPECT_FALSE(WriteFile(h, "hello", 5, &written, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+  EXPECT_EQ(written, 3u);
+  EXPECT_FALSE(WriteFile(h, "!", 1, &written, nullptr));
+  EXPECT_EQ(written, 0u);
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_EQ(sim::FileBytes(path), "hel");
+  EXPECT_EQ(sim::OpenFileHandles(), 0);
+  ExpectInOrder({"CreateFileA C:\\data\\f.txt CREATE_ALWAYS", "WriteFile C:\\data\\f.txt 5",
+                 "WriteFile C:\\data\\f.txt 1", "CloseHandle C:\\data\\f.txt"});
+}
+
+TEST_F(SimDesktop, MoveFileReplacesOnlyATargetThatMayGo) {
+  const std::string from = "C:\\data\\f.txt.tmp", to = "C:\\data\\f.txt";
+  struct Case {
+    const char *name;
+    std::function<void()> before;
+    DWORD flags;
+    DWORD error;  // ERROR_SUCCESS when it moves
+  };
+  const auto target = [to] { sim::PutFile(to, "old"); };
+  const Case cases[] = {
+      {"no target", [] {}, 0, ERROR_SUCCESS},
+      {"target without replacing", target, 0, ERROR_ALREADY_EXISTS},
+      {"target replaced", target, MOVEFILE_REPLACE_EXISTING, ERROR_SUCCESS},
+      {"read-only target",
+       [to] {
+         sim::PutFile(to, "old");
+         sim::SetReadOnly(to, true);
+       },
+       MOVEFILE_REPLACE_EXISTING, ERROR_ACCESS_DENIED},
+      {"target held open",
+       [to] { sim::HoldOpen(to, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE); },
+       MOVEFILE_REPLACE_EXISTING, ERROR_ACCESS_DENIED},
+      {"target held open sharing delete",
+       [to] { sim::HoldOpen(to, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE); },
+       MOVEFILE_REPLACE_EXISTING, ERROR_SUCCESS},
+      {"target open by the program",
+       [to] {
+         sim::PutFile(to, "old");
+         CreateFileA(to.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+       },
+       MOVEFILE_REPLACE_EXISTING, ERROR_ACCESS_DENIED},
+      {"folder as target", [to] { sim::PutDirectory(to); }, MOVEFILE_REPLACE_EXISTING,
+       ERROR_ACCESS_DENIED},
+      {"source held open", [from] { sim::HoldOpen(from, GENERIC_READ, FILE_SHARE_READ); },
+       MOVEFILE_REPLACE_EXISTING, ERROR_SHARING_VIOLATION},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Reset();
+    sim::PutFile(from, "new");
+    c.before();
+    const auto targetBefore = sim::FileBytes(to);
+    const BOOL moved = MoveFileExA(from.c_str(), to.c_str(), c.flags);
+    if (c.error == ERROR_SUCCESS) {
+      EXPECT_TRUE(moved);
+      EXPECT_EQ(sim::FileBytes(to), "new");
+      EXPECT_EQ(sim::FileBytes(from), std::nullopt);
+    } else {
+      EXPECT_FALSE(moved);
+      EXPECT_EQ(GetLastError(), c.error);
+      EXPECT_EQ(sim::FileBytes(from), "new");
+      EXPECT_EQ(sim::FileBytes(to), targetBefore);
+    }
+  }
+}
+
+TEST_F(SimDesktop, MovedFileKeepsItsReadOnlyFlag) {
+  sim::PutFile("C:\\data\\a", "x");
+  sim::SetReadOnly("C:\\data\\a", true);
+  ASSERT_TRUE(MoveFileExA("C:\\data\\a", "C:\\data\\b", 0));
+  EXPECT_EQ(GetFileAttributesA("C:\\data\\b"), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(GetFileAttributesA("C:\\data\\a"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(sim::FilesIn("C:\\data"), std::vector<std::string>{"C:\\data\\b"});
+}
+
+TEST_F(SimDesktop, CompareStringFoldsOnlyLatinCase) {
+  struct Case {
+    const char *a;
+    const char *b;
+    DWORD flags;
+    int expected;
+  };
+  const Case cases[] = {
+      {"abc", "ABC", NORM_IGNORECASE, CSTR_EQUAL},
+      {"abc", "ABC", 0, CSTR_GREATER_THAN},
+      {"ＡＢＣ", "ａｂｃ", NORM_IGNORECASE, CSTR_EQUAL},
+      {"ＡＢＣ", "ａｂｃ", 0, CSTR_LESS_THAN},
+      {"ABC", "ＡＢＣ", NORM_IGNORECASE, CSTR_LESS_THAN},  // width is not folded
+      {"ア", "ｱ", NORM_IGNORECASE, CSTR_LESS_THAN},
+      {"あ", "ア", NORM_IGNORECASE, CSTR_LESS_THAN},  // nor is kana type
+      // The trail byte of ア is 'A': folding it would make ア equal ヂ.
+      {"ア", "ヂ", NORM_IGNORECASE, CSTR_LESS_THAN},
+      {"ab", "abc", 0, CSTR_LESS_THAN},
+      {"", "", 0, CSTR_EQUAL},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(CompareStringA(LOCALE_USER_DEFAULT, c.flags, c.a, -1, c.b, -1), c.expected);
+  }
+  EXPECT_EQ(CompareStringA(LOCALE_USER_DEFAULT, 0, "abc", 2, "abd", 2), CSTR_EQUAL);
+}
+
+TEST_F(SimDesktop, CharLowerBuffLeavesTrailBytesAlone) {
+  char text[] = "ＡBアZ";
+  EXPECT_EQ(CharLowerBuffA(text, 7), 7u);
+  EXPECT_STREQ(text, "ａbアz");
+}
+
+TEST_F(SimDesktop, MenuChoicePostsItsCommandOnceAndSeparatorsDismiss) {
+  struct Case {
+    const char *name;
+    int choice;  // -1: dismissed
+    std::vector<WPARAM> commands;
+  };
+  const Case cases[] = {
+      {"entry", 0, {101}},
+      {"separator", 1, {}},
+      {"out of range", 5, {}},
+      {"dismissed", -1, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Reset();
+    g_window = TestWindowState{};
+    HWND owner = MakeWindow(0);
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING | MF_CHECKED, 101, "one");
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    if (c.choice >= 0) sim::ChooseEntry(c.choice);
+    EXPECT_TRUE(TrackPopupMenu(menu, TPM_LEFTALIGN, 5, 6, 0, owner, nullptr));
+    EXPECT_TRUE(g_window.commands.empty());  // posted, not sent
+    EXPECT_TRUE(TrackPopupMenu(menu, TPM_LEFTALIGN, 5, 6, 0, owner, nullptr));
+    DestroyMenu(menu);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
+    EXPECT_EQ(g_window.commands, c.commands);
+    ASSERT_EQ(sim::Menus().size(), 2u);
+    EXPECT_EQ(sim::Menus()[0].entries[1].caption, "-");
+    EXPECT_EQ(sim::LiveMenus(), 0);
+  }
+}
+
+TEST_F(SimDesktop, MessageBoxHandlesQueuedPostsBeforeClosing) {
+  g_window.postSecondCommand = true;
+  HWND owner = MakeWindow(0);
+  PostMessageA(owner, WM_COMMAND, 1, 0);
+  PostQuitMessage(7);
+  EXPECT_EQ(MessageBoxA(owner, "失敗しました", "tobrel", MB_OK | MB_ICONERROR), IDOK);
+  EXPECT_EQ(g_window.commands, (std::vector<WPARAM>{1, 2}));
+  ExpectInOrder({"PostQuitMessage 7", "MessageBoxA open", "DispatchMessageA WM_COMMAND 1",
+                 "DispatchMessageA WM_COMMAND 2", "MessageBoxA closed"});
+  ASSERT_EQ(sim::Boxes().size(), 1u);
+  EXPECT_EQ(sim::Boxes()[0].text, "失敗しました");
+
+  MSG msg;
+  EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));  // the quit stayed due
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 7u);
+  EXPECT_FALSE(sim::Hung());
+}
+
+TEST_F(SimDesktop, MessageBoxOwnedByAVanishedWindowShowsNothing) {
+  g_window.quitOnDestroy = false;
+  HWND owner = MakeWindow(0);
+  DestroyWindow(owner);
+  EXPECT_EQ(MessageBoxA(owner, "text", "caption", MB_OK), 0);
+  EXPECT_TRUE(sim::Boxes().empty());
+}
+
+TEST_F(SimDesktop, MessageLoopWithNothingToWaitForIsHung) {
+  struct Case {
+    const char *name;
+    bool window;
+    DWORD style;
+    bool ignoreClose;
+    bool userCloses;
+    bool hung;
+  };
+  const Case cases[] = {
+      {"no window", false, 0, false, false, true},
+      {"hidden window", true, WS_OVERLAPPEDWINDOW, false, false, true},
+      {"shown window quitting when closed", true, WS_OVERLAPPEDWINDOW | WS_VISIBLE, false, true,
+       false},
+      {"shown window ignoring close", true, WS_OVERLAPPEDWINDOW | WS_VISIBLE, true, true, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Reset();
+    g_window = TestWindowState{};
+    g_window.ignoreClose = c.ignoreClose;
+    if (c.window) MakeWindow(c.style);
+    MSG msg;
+    int loops = 0;
+    while (GetMessageA(&msg, nullptr, 0, 0) && loops++ < 10) DispatchMessageA(&msg);
+    EXPECT_LT(loops, 10);
+    EXPECT_EQ(sim::Hung(), c.hung);
+    EXPECT_EQ(sim::Find("user closes Title") >= 0, c.userCloses);
+    EXPECT_EQ(sim::QuitCode().has_value(), !c.hung);
+  }
+}
+
+}  // namespace

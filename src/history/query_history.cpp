@@ -1,5 +1,7 @@
 #include "history/query_history.h"
 
+#include <memory>
+
 #include "classlib/sysutils.h"
 #include "classlib/text_file.h"
 #include "winsys.h"
@@ -33,8 +35,9 @@ void OpenHistory() {
   GetModuleFileNameA(nullptr, ModuleFileName, sizeof ModuleFileName);
   HistoryFileName = ChangeFileExt(ModuleFileName, ".dat");
   if (!FileExists(HistoryFileName)) CreateEmptyFile(HistoryFileName);
-  History = new TStringList;
-  History->LoadFromFile(HistoryFileName);
+  auto Loaded = std::make_unique<TStringList>();
+  Loaded->LoadFromFile(HistoryFileName);
+  History = Loaded.release();
 }
 
 void PromoteQuery(const AnsiString &Query) {
@@ -48,7 +51,8 @@ void TrimHistory() {
 }
 
 void SaveHistory() {
-  History->SaveToFile(HistoryFileName);
-  delete History;
+  // Released whether or not the write succeeds.
+  std::unique_ptr<TStringList> Saved(History);
   History = nullptr;
+  Saved->SaveToFile(HistoryFileName);
 }
