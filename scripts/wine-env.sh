@@ -37,9 +37,24 @@ tobrel_wine_cleanup() {
     _tw_xvfb_pid=
   fi
 }
+# One run at a time per prefix: two runs would share one Wine desktop, its
+# foreground window and its keyboard.
+exec {_tw_lock}>"$WINEPREFIX.lock"
+if ! flock -n "$_tw_lock"; then
+  echo "wine-env: waiting for another run on $WINEPREFIX" >&2
+fi
+if ! flock -w 600 "$_tw_lock"; then
+  echo "wine-env: $WINEPREFIX is still in use by another run" >&2
+  return 1
+fi
+
+# Set only now: a run that never got the prefix must not stop its server.
 trap tobrel_wine_cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+
+# Only this run's messages, for a look when a step fails.
+: >"$_tw_log"
 
 tobrel_wine() {
   LC_ALL="$TOBREL_WINE_LOCALE" wine "$@"
@@ -64,7 +79,8 @@ fi
 if [ -z "${DISPLAY:-}" ]; then
   # -displayfd lets Xvfb pick a free display itself and tell us which.
   _tw_dispfile="$(mktemp)"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$_tw_dispfile" >>"$_tw_log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$_tw_dispfile" {_tw_lock}>&- \
+    >>"$_tw_log" 2>&1 &
   _tw_xvfb_pid=$!
   for _ in $(seq 250); do
     [ -s "$_tw_dispfile" ] && break
@@ -97,6 +113,6 @@ if [ ! -e "$_tw_stamp" ]; then
     return 1
   fi
   # The registry reaches the disk when the server ends.
-  wineserver -w
+  wineserver -w || true
   touch "$_tw_stamp"
 fi

@@ -258,7 +258,8 @@ bool Host::Launch(const std::string& exe, const std::string& args, const std::st
                   const std::string& expectText, std::string& error) {
   if (!process_.Start(exe, args, cwd, error)) return false;
   const DWORD pid = process_.Pid();
-  window_ = WaitTopLevel(pid, [](HWND w) { return IsWindowVisible(w) && ClassOf(w) == "VQWindow"; });
+  window_ = WaitTopLevel(pid,
+                         [](HWND w) { return IsWindowVisible(w) && ClassOf(w) == "VQWindow"; });
   if (!window_) {
     error = "the host window did not appear";
     return false;

@@ -354,7 +354,8 @@ void BadPointScenario(const Env& env, const std::string& folder, const BadPointC
   ExpectBytes("the box text", TextOf(GetDlgItem(box, kMessageBoxTextId)), c.text);
   Expect(IsButton(box, IDOK) && !IsButton(box, IDCANCEL) && !IsButton(box, IDNO),
          "the box should have an OK button only");
-  Expect(!FindTopLevel(stage.tobrel.Pid(), [](HWND w) { return ClassOf(w) == "#32768" && IsWindowVisible(w); }),
+  Expect(!FindTopLevel(stage.tobrel.Pid(),
+                       [](HWND w) { return IsWindowVisible(w) && ClassOf(w) == "#32768"; }),
          "a menu is open beside the box");
   PostMessageA(box, WM_COMMAND, IDOK, 0);
 
@@ -447,10 +448,10 @@ std::vector<Scenario> AllScenarios() {
   for (const ShapeCase& c : kShapeCases)
     all.push_back({std::string("menu shape: ") + c.name,
                    [c](const Env& e, const std::string& f) { ShapeScenario(e, f, c); }});
+  all.push_back({"menu shape: a separator at the bottom is hidden", BottomSeparatorScenario});
   for (const BadPointCase& c : kBadPointCases)
     all.push_back({std::string("bad point: ") + c.name,
                    [c](const Env& e, const std::string& f) { BadPointScenario(e, f, c); }});
-  all.push_back({"menu shape: a separator at the bottom is hidden", BottomSeparatorScenario});
   all.push_back({"history write fails after the menu: error box, choice kept, exit 0",
                  WriteFailureScenario});
   return all;

@@ -55,6 +55,20 @@ std::vector<std::string> SplitWords(const char* s) {
   return words;
 }
 
+// The command line after the program name. Not WinMain's lpCmdLine: the
+// C runtime skips bytes from 0x80 up as if they were blanks, which eats the
+// start of a code page 932 word.
+const char* ArgumentsOf(const char* cmd) {
+  if (*cmd == '"') {
+    ++cmd;
+    while (*cmd && *cmd != '"') ++cmd;
+    if (*cmd) ++cmd;
+  } else {
+    while (*cmd && *cmd != ' ' && *cmd != '\t') ++cmd;
+  }
+  return cmd;
+}
+
 // The field's first text, from the part of the command line after the
 // program name. False when --hex is given something that is not hex.
 bool InitialText(const char* args, std::string& text) {
@@ -194,9 +208,9 @@ class HostWindow {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR args, int) {
+int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int) {
   std::string text;
-  if (!InitialText(args ? args : "", text)) return 2;
+  if (!InitialText(ArgumentsOf(GetCommandLineA()), text)) return 2;
   if (!HostWindow::Register(inst)) return 1;
   HostWindow host(text);
   if (!host.Create(inst)) return 1;
