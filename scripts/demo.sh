@@ -12,6 +12,7 @@ x="${1:-120}" y="${2:-160}"
 shift $(( $# < 2 ? $# : 2 ))
 if [ $# -eq 0 ]; then set -- red green blue; fi
 
+bash scripts/setup.sh
 cmake --preset win32 >/dev/null
 cmake --build --preset win32
 
