@@ -27,22 +27,15 @@ cp "$bin/tobrel.exe" "$demo/tobrel.exe"
 # A short history from earlier runs.
 printf 'blue sky\r\nOld Query\r\n' >"$demo/tobrel.dat"
 
-winpath() { local p="${1//\//\\}"; printf 'Z:%s' "$p"; }
-
 # Wine traces the menu calls of every process of this run; the driver picks
 # tobrel's out of them.
 WINEDEBUG="+pid,trace+menu" tobrel_wine "$bin/tests/e2e/demo_driver.exe" \
-  "$(winpath "$demo")" "$(winpath "$demo/wine-trace.txt")" \
-  "$(winpath "$bin/tools/vqhost/vqhost.exe")" "$x" "$y" "$@" \
+  "$(tobrel_winpath "$demo")" "$(tobrel_winpath "$demo/wine-trace.txt")" \
+  "$(tobrel_winpath "$bin/tools/vqhost/vqhost.exe")" "$x" "$y" "$@" \
   2>"$demo/wine-trace.txt" &
 driver=$!
 
-for _ in $(seq 750); do
-  [ -s "$demo/menu-open" ] && break
-  kill -0 "$driver" 2>/dev/null || break
-  sleep 0.02
-done
-if [ -s "$demo/menu-open" ]; then
+if tobrel_wait_file "$demo/menu-open" "$driver" 750; then
   if import -window root "$demo/menu.png"; then
     read -r mx my mw mh <"$demo/menu-open"
     convert "$demo/menu.png" +repage \

@@ -60,6 +60,25 @@ tobrel_wine() {
   LC_ALL="$TOBREL_WINE_LOCALE" wine "$@"
 }
 
+# The Windows path of a Unix path: the prefix maps Z: to the Unix root.
+tobrel_winpath() {
+  local abs
+  abs="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+  printf 'Z:%s' "${abs//\//\\}"
+}
+
+# Waits, in 20 ms steps up to TICKS of them, until FILE has content or
+# process PID has ended. Succeeds when FILE has content.
+tobrel_wait_file() {
+  local file="$1" pid="$2" ticks="$3"
+  for _ in $(seq "$ticks"); do
+    [ -s "$file" ] && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.02
+  done
+  [ -s "$file" ]
+}
+
 # Code page 932 follows the Unix locale; build it privately when the system
 # lacks it, so the machine's own locale set stays untouched.
 if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
@@ -82,11 +101,7 @@ if [ -z "${DISPLAY:-}" ]; then
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$_tw_dispfile" {_tw_lock}>&- \
     >>"$_tw_log" 2>&1 &
   _tw_xvfb_pid=$!
-  for _ in $(seq 250); do
-    [ -s "$_tw_dispfile" ] && break
-    kill -0 "$_tw_xvfb_pid" 2>/dev/null || break
-    sleep 0.02
-  done
+  tobrel_wait_file "$_tw_dispfile" "$_tw_xvfb_pid" 250 || true
   _tw_disp="$(tr -dc '0-9' <"$_tw_dispfile")"
   rm -f "$_tw_dispfile"
   if [ -z "$_tw_disp" ]; then

@@ -14,13 +14,6 @@ e2e="$1" tobrel="$2" vqhost="$3" filter="${4:-}"
 work="$(cd "$(dirname "$e2e")" && pwd)/e2e-work"
 mkdir -p "$work"
 
-# The prefix maps Z: to the Unix root.
-winpath() {
-  local abs
-  abs="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-  printf 'Z:%s' "${abs//\//\\}"
-}
-
-args=("$(winpath "$tobrel")" "$(winpath "$vqhost")" "$(winpath "$work")")
+args=("$(tobrel_winpath "$tobrel")" "$(tobrel_winpath "$vqhost")" "$(tobrel_winpath "$work")")
 [ -n "$filter" ] && args+=("$filter")
 tobrel_wine "$e2e" "${args[@]}"
