@@ -1,9 +1,11 @@
-# 32-bit Windows, cross-compiled with mingw-w64's posix-threads compilers.
+# 32-bit Windows, cross-compiled with mingw-w64's win32-threads compilers:
+# the posix-threads ones link winpthread into any program that uses
+# exceptions, though this one has no threads.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-win32)
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-win32)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)

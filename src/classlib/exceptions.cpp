@@ -13,7 +13,7 @@ AnsiString InOutMessage(unsigned long Code) {
     case 5: return messages::kAccessDenied;
     case 39:
     case 112: return messages::kDiskFull;
-    default: return Format(messages::kInOutError, IntToStr(static_cast<long long>(Code)));
+    default: return Format(messages::kInOutError, IntToStr(static_cast<int>(Code)));
   }
 }
 

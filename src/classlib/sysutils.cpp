@@ -17,9 +17,8 @@ AnsiString Format(const AnsiString &Pattern, const AnsiString &Arg) {
   return Result;
 }
 
-AnsiString IntToStr(long long Value) {
-  unsigned long long Magnitude = Value < 0 ? 0ULL - static_cast<unsigned long long>(Value)
-                                           : static_cast<unsigned long long>(Value);
+AnsiString IntToStr(int Value) {
+  unsigned Magnitude = Value < 0 ? 0U - static_cast<unsigned>(Value) : static_cast<unsigned>(Value);
   AnsiString Digits;
   do {
     Digits.insert(Digits.begin(), static_cast<char>('0' + Magnitude % 10));

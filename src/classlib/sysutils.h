@@ -7,7 +7,9 @@
 // The pattern with its first "%s" or "%d" replaced by Arg.
 AnsiString Format(const AnsiString &Pattern, const AnsiString &Arg);
 
-AnsiString IntToStr(long long Value);
+// 32 bits, as the library's error codes: 64-bit division would link the
+// compiler's run-time helpers for it into the exe.
+AnsiString IntToStr(int Value);
 
 // Leading spaces, then an optional sign and decimal digits, or a hexadecimal
 // marker ("$", "x", "X", "0x", "0X") and up to 32 bits of hexadecimal digits

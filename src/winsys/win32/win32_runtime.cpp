@@ -21,3 +21,18 @@ void __throw_out_of_range(const char *) { std::abort(); }
 void __throw_out_of_range_fmt(const char *, ...) { std::abort(); }
 void __throw_invalid_argument(const char *) { std::abort(); }
 }  // namespace std
+
+// Link-time optimisation gives functions that only clean up the C
+// personality routine. The C++ one handles those frames the same way, so
+// forwarding to it spares the exe a second personality and its tables.
+#include <unwind.h>
+
+extern "C" _Unwind_Reason_Code __gxx_personality_v0(int, _Unwind_Action, _Unwind_Exception_Class,
+                                                    _Unwind_Exception *, _Unwind_Context *);
+
+// Kept: the reference to it appears only after the optimiser has run.
+extern "C" __attribute__((used)) _Unwind_Reason_Code __gcc_personality_v0(
+    int Version, _Unwind_Action Actions, _Unwind_Exception_Class Class,
+    _Unwind_Exception *Exception, _Unwind_Context *Context) {
+  return __gxx_personality_v0(Version, Actions, Class, Exception, Context);
+}
