@@ -1,7 +1,5 @@
 #include "classlib/classes.h"
 
-#include <algorithm>
-
 TComponent::TComponent(TComponent *AOwner) : FOwner(AOwner) {
   if (FOwner) FOwner->FComponents.push_back(this);
 }
@@ -14,8 +12,5 @@ TComponent::~TComponent() {
     Last->FOwner = nullptr;
     delete Last;
   }
-  if (FOwner) {
-    auto &Siblings = FOwner->FComponents;
-    Siblings.erase(std::remove(Siblings.begin(), Siblings.end(), this), Siblings.end());
-  }
+  if (FOwner) RemoveFromBack(FOwner->FComponents, this);
 }

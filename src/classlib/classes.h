@@ -24,6 +24,18 @@ TNotifyEvent Handler(T *object, void (T::*method)(TObject *)) {
   return [object, method](TObject *Sender) { (object->*method)(Sender); };
 }
 
+// Takes Item out of List, searching from the back: objects released newest
+// first are each found at once, so releasing n of them costs O(n).
+template <class T>
+void RemoveFromBack(std::vector<T *> &List, T *Item) {
+  for (size_t i = List.size(); i-- > 0;) {
+    if (List[i] == Item) {
+      List.erase(List.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
+
 // A component is released by its owner, together with all it owns.
 class TComponent : public TObject {
  public:

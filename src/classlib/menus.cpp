@@ -79,8 +79,10 @@ void TMenuItem::Add(TMenuItem *Item) {
   FItems.push_back(Item);
 }
 
+// An entry is in its parent's list once (Add takes it out of any earlier
+// one); the form releases its entries newest first.
 void TMenuItem::Remove(TMenuItem *Item) {
-  FItems.erase(std::remove(FItems.begin(), FItems.end(), Item), FItems.end());
+  RemoveFromBack(FItems, Item);
   Item->FParent = nullptr;
 }
 
