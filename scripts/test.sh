@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests: the native ones on the simulated
-# desktop, then the end-to-end ones with the real exe under Wine.
+# desktop, a short run of the benchmark, then the end-to-end ones with the
+# real exe under Wine and the release exe's limits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,4 +14,7 @@ ctest --preset native -j "$jobs"
 
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
+# The benchmark, briefly: it must run and check its runs; its times are
+# not judged here.
+bash scripts/bench.sh --smoke
 ctest --preset win32

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Measures tobrel.exe against a bare C program that makes the same Win32
+# calls, under Wine: start -> menu and Escape -> exit, interleaved runs, for
+# several history sizes. Prints the table, writes the raw rows to
+# build/bench/*.csv and a chart to build/bench/chart.png.
+#
+#   bash scripts/bench.sh [--rounds N] [--huge] [--smoke]
+#
+#   --rounds N  rounds per history size (default 30)
+#   --huge      also a 10 MB history (3 rounds: its menu alone takes minutes)
+#   --smoke     a short check that the benchmark works (2 rounds, small
+#               histories); its times mean nothing
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+rounds=30 huge=0 smoke=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --rounds) rounds="$2"; shift 2 ;;
+    --huge) huge=1; shift ;;
+    --smoke) smoke=1; shift ;;
+    *) echo "usage: $0 [--rounds N] [--huge] [--smoke]" >&2; exit 2 ;;
+  esac
+done
+
+# History sizes in bytes; 0 is a history of four lines.
+sizes="0,102400,1048576"
+[ "$huge" = 1 ] && sizes="$sizes,10485760:3"
+out=build/bench
+if [ "$smoke" = 1 ]; then
+  rounds=2 sizes="0,102400" out=build/bench-smoke
+fi
+
+bash scripts/setup.sh
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$(nproc 2>/dev/null || echo 2)" \
+  --target tobrel bare_picker bench_driver vqhost >/dev/null
+
+bin=build/win32
+mkdir -p "$out"
+rm -f "$out"/*.csv "$out"/chart.png
+
+# shellcheck source=wine-env.sh
+source scripts/wine-env.sh
+# One server for the whole measurement, started before the first run.
+wineserver -p
+tobrel_wine "$bin/bench/bench_driver.exe" "$(tobrel_winpath "$out")" \
+  "$(tobrel_winpath "$out/work")" "$(tobrel_winpath "$bin/tools/vqhost/vqhost.exe")" \
+  "$rounds" "$sizes" "tobrel=$(tobrel_winpath "$bin/tobrel.exe")" \
+  "bare=$(tobrel_winpath "$bin/bench/bare_picker.exe")"
+
+gnuplot -e "dir='$out'" bench/chart.gp
+echo "bench: rows in $out/runs.csv and $out/summary.csv, chart in $out/chart.png"
