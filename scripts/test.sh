@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests: the native ones on the simulated
-# desktop, a short run of the benchmark, then the end-to-end ones with the
-# real exe under Wine and the release exe's limits.
+# desktop, a short run of the benchmark, the end-to-end ones with the real
+# exe under Wine and the release exe's limits, then the release, checked to
+# build the same bytes twice.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +19,6 @@ cmake --build --preset win32 -j "$jobs"
 # not judged here.
 bash scripts/bench.sh --smoke
 ctest --preset win32
+
+# The release zip, built twice from different folders: both must be equal.
+bash scripts/release.sh

@@ -110,6 +110,8 @@ struct World {
   std::string moduleFileName = "C:\\tools\\tobrel.exe";
   std::string commandLine = moduleFileName;
   POINT cursor{0, 0};
+  int dpi = 96;
+  int liveScreenDCs = 0;
   int slept = 0;
 };
 
