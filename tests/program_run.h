@@ -27,13 +27,14 @@ class ProgramRun : public ::testing::Test {
 
   // Starts the program with these command-line parameters and returns its
   // exit code once it has ended, having checked that it left no menu,
-  // font, window or file handle alive.
+  // font, window, screen device context or file handle alive.
   static int Run(const std::string &Parameters = "") {
     sim::SetCommandLine(std::string(kProgram) + (Parameters.empty() ? "" : " " + Parameters));
     const int ExitCode = WinMain(nullptr, nullptr, nullptr, 0);
     EXPECT_EQ(sim::LiveMenus(), 0) << "menus left alive";
     EXPECT_EQ(sim::LiveFonts(), 0) << "fonts left alive";
     EXPECT_EQ(sim::LiveWindows(), 0) << "windows left alive";
+    EXPECT_EQ(sim::LiveScreenDCs(), 0) << "screen device contexts left alive";
     EXPECT_EQ(sim::OpenFileHandles(), 0) << "file handles left open";
     return ExitCode;
   }

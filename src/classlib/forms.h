@@ -21,17 +21,20 @@ class TForm : public TComponent {
   int Height = 0;
   AnsiString Caption;
   TFont Font;
-  // The screen density the sizes above were designed at; stored for the
-  // form's look, nothing reads it yet.
+  // The screen density the sizes above were designed at, until
+  // AfterConstruction scales them to the screen's.
   int PixelsPerInch = 96;
   TNotifyEvent OnCreate;
 
   // The form's window, created hidden on first use.
   HWND Handle();
   void Show();
-  // The end of construction: runs OnCreate. An error it raises is shown in
-  // the standard error box and the form is still created.
+  // The end of construction: scales the form from the pixels per inch it
+  // was designed at to the screen's, then runs OnCreate. An error OnCreate
+  // raises is shown in the standard error box and the form is still created.
   void AfterConstruction();
+  // Size and font times M / D, rounded; the position stays.
+  void ScaleBy(int M, int D);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);

@@ -26,6 +26,10 @@ void Reset();
 void SetCommandLine(const std::string &line);
 void SetModuleFileName(const std::string &path);
 void SetCursor(int x, int y);
+// The display's pixels per inch, as GetDeviceCaps reports them (96 at first).
+void SetDpi(int dpi);
+// Screen device contexts taken and not yet released.
+int LiveScreenDCs();
 
 // ---- Host and other foreign windows -------------------------------------
 

@@ -118,6 +118,8 @@ struct World {
   std::string moduleFileName = "C:\\tools\\tobrel.exe";
   std::string commandLine = moduleFileName;
   POINT cursor{0, 0};
+  int dpi = 96;
+  std::set<UINT_PTR> screenDCs;  // handed out and not yet released
   int slept = 0;  // the desktop's clock: only the program's sleeping moves it
 };
 

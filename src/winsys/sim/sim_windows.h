@@ -33,6 +33,7 @@ struct HINSTANCE__;
 struct HFONT__;
 struct HICON__;
 struct HBRUSH__;
+struct HDC__;
 typedef HWND__ *HWND;
 typedef HMENU__ *HMENU;
 typedef HINSTANCE__ *HINSTANCE;
@@ -41,6 +42,7 @@ typedef HFONT__ *HFONT;
 typedef HICON__ *HICON;
 typedef HICON HCURSOR;
 typedef HBRUSH__ *HBRUSH;
+typedef HDC__ *HDC;
 typedef void *HANDLE;
 typedef void *HGDIOBJ;
 typedef WORD ATOM;
@@ -147,6 +149,9 @@ typedef const RECT *LPCRECT;
 #define MB_ICONERROR 0x00000010L
 #define IDOK 1
 
+// Display.
+#define LOGPIXELSY 90
+
 // Fonts.
 #define SHIFTJIS_CHARSET 128
 #define FW_NORMAL 400
@@ -228,6 +233,11 @@ BOOL WINAPI AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lp
 BOOL WINAPI DestroyMenu(HMENU hMenu);
 BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd,
                            LPCRECT prcRect);
+
+// Display.
+HDC WINAPI GetDC(HWND hWnd);
+int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
+int WINAPI GetDeviceCaps(HDC hdc, int index);
 
 // Fonts.
 HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
