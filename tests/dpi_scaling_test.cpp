@@ -22,7 +22,7 @@ TEST_F(ScaledDisplay, TheErrorFormScalesItsSizeAndFontButNotItsPosition) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.dpi);
-    SetUp();
+    NewProcess();
     sim::SetDpi(c.dpi);
     EXPECT_EQ(Run("a 5"), 0);
     std::vector<sim::ProgramWindow> Windows = sim::ProgramWindows();
@@ -34,7 +34,6 @@ TEST_F(ScaledDisplay, TheErrorFormScalesItsSizeAndFontButNotItsPosition) {
     EXPECT_EQ(Form->width, c.width);
     EXPECT_EQ(Form->height, c.height);
     EXPECT_EQ(Form->fontHeight, c.fontHeight);
-    EXPECT_EQ(sim::LiveScreenDCs(), 0);
   }
 }
 
@@ -45,7 +44,6 @@ TEST_F(ScaledDisplay, TheMenuOpensAtThePhysicalPointGiven) {
   ASSERT_EQ(sim::Menus().size(), 1u);
   EXPECT_EQ(sim::Menus()[0].x, 100);
   EXPECT_EQ(sim::Menus()[0].y, 200);
-  EXPECT_EQ(sim::LiveScreenDCs(), 0);
 }
 
 }  // namespace

@@ -4,16 +4,10 @@
 #include "classlib/classes.h"
 #include "winsys.h"
 
-using TColor = int;
-constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);
-constexpr TColor clWindowText = static_cast<TColor>(0xFF000008);
-
 struct TFont {
   int Charset = 1;  // DEFAULT_CHARSET
-  TColor Color = clWindowText;
   int Height = -11;
   AnsiString Name = "MS Sans Serif";
-  unsigned Style = 0;
 };
 
 class TForm : public TComponent {
@@ -26,11 +20,10 @@ class TForm : public TComponent {
   int Width = 0;
   int Height = 0;
   AnsiString Caption;
-  TColor Color = clBtnFace;
   TFont Font;
-  bool OldCreateOrder = false;  // OnCreate runs once construction has finished
+  // The screen density the sizes above were designed at, until
+  // AfterConstruction scales them to the screen's.
   int PixelsPerInch = 96;
-  int TextHeight = 13;
   TNotifyEvent OnCreate;
 
   // The form's window, created hidden on first use.

@@ -6,29 +6,23 @@ using namespace sim::detail;
 namespace sim {
 
 void SetDpi(int dpi) { W().dpi = dpi; }
-int LiveScreenDCs() { return W().liveScreenDCs; }
+int LiveScreenDCs() { return static_cast<int>(W().screenDCs.size()); }
 
 }  // namespace sim
 
-namespace {
-// The one screen context handed out; a real one is a handle of its own
-// each time, but nothing here draws.
-HDC ScreenDC() { return AsHandle<HDC>(0x0D0C); }
-}  // namespace
-
+// Screen contexts are handles of their own, as on Windows; nothing draws
+// on them.
 HDC WINAPI GetDC(HWND hWnd) {
   if (hWnd != nullptr) return nullptr;  // only the screen's is simulated
-  W().liveScreenDCs++;
-  return ScreenDC();
+  const UINT_PTR h = NewHandle();
+  W().screenDCs.insert(h);
+  return AsHandle<HDC>(h);
 }
 
-int WINAPI ReleaseDC(HWND, HDC hDC) {
-  if (hDC != ScreenDC() || W().liveScreenDCs == 0) return 0;
-  W().liveScreenDCs--;
-  return 1;
-}
+int WINAPI ReleaseDC(HWND, HDC hDC) { return W().screenDCs.erase(HandleValue(hDC)) != 0 ? 1 : 0; }
 
+// The program asks for the vertical density only.
 int WINAPI GetDeviceCaps(HDC hdc, int index) {
-  if (hdc != ScreenDC()) return 0;
-  return index == LOGPIXELSX || index == LOGPIXELSY ? W().dpi : 0;
+  if (W().screenDCs.count(HandleValue(hdc)) == 0) return 0;
+  return index == LOGPIXELSY ? W().dpi : 0;
 }
