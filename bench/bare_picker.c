@@ -6,20 +6,19 @@
  *
  * Errors are not reported; the benchmark checks the history file instead. */
 #define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
 #include <stdlib.h>
 #include <string.h>
+#include <windows.h>
 
 #define KEPT_LINES 4
 
 typedef struct {
-  char *text;
+  char* text;
   int length;
 } Line;
 
 typedef struct {
-  Line *lines;
+  Line* lines;
   int count;
   int capacity;
 } Lines;
@@ -30,7 +29,7 @@ static int target_text_end;
 /* Menu commands: word and history entries, in menu order. */
 static Lines entries;
 
-static void lines_insert(Lines *list, int index, char *text, int length) {
+static void lines_insert(Lines* list, int index, char* text, int length) {
   if (list->count == list->capacity) {
     list->capacity = list->capacity ? list->capacity * 2 : 16;
     list->lines = realloc(list->lines, (size_t)list->capacity * sizeof(Line));
@@ -42,8 +41,8 @@ static void lines_insert(Lines *list, int index, char *text, int length) {
   list->count++;
 }
 
-static char *copy_bytes(const char *bytes, int length) {
-  char *text = malloc((size_t)length + 1);
+static char* copy_bytes(const char* bytes, int length) {
+  char* text = malloc((size_t)length + 1);
   memcpy(text, bytes, (size_t)length);
   text[length] = '\0';
   return text;
@@ -52,7 +51,7 @@ static char *copy_bytes(const char *bytes, int length) {
 /* The popup point: two integer parameters, else the mouse pointer. */
 static POINT popup_point(void) {
   POINT point;
-  const char *cmd = GetCommandLineA();
+  const char* cmd = GetCommandLineA();
   char params[3][32];
   int count = 0;
   /* Skip the program's own (possibly quoted) path. */
@@ -91,7 +90,7 @@ static HWND foreign_focus(void) {
   return focus;
 }
 
-static int capture_query(char *query) {
+static int capture_query(char* query) {
   char buffer[256] = {0};
   HWND host = FindWindowA("VQWindow", NULL);
   int size;
@@ -112,10 +111,10 @@ static int capture_query(char *query) {
 }
 
 /* The history file's lines, split at CR, LF or CR LF, up to a NUL. */
-static Lines load_history(const char *file_name) {
+static Lines load_history(const char* file_name) {
   Lines history = {0};
   HANDLE file;
-  char *content = NULL;
+  char* content = NULL;
   DWORD size = 0, got;
   char chunk[4096];
   int start = 0, end;
@@ -140,17 +139,15 @@ static Lines load_history(const char *file_name) {
   while (start < end) {
     int stop = start;
     while (stop < end && content[stop] != '\r' && content[stop] != '\n') stop++;
-    lines_insert(&history, history.count, copy_bytes(content + start, stop - start),
-                 stop - start);
-    if (stop < end && content[stop] == '\r' && stop + 1 < end && content[stop + 1] == '\n')
-      stop++;
+    lines_insert(&history, history.count, copy_bytes(content + start, stop - start), stop - start);
+    if (stop < end && content[stop] == '\r' && stop + 1 < end && content[stop + 1] == '\n') stop++;
     start = stop + 1;
   }
   free(content);
   return history;
 }
 
-static void promote_query(Lines *history, char *query, int length) {
+static void promote_query(Lines* history, char* query, int length) {
   for (int i = 0; i < history->count; i++) {
     if (CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, history->lines[i].text,
                        history->lines[i].length, query, length) == CSTR_EQUAL) {
@@ -164,7 +161,7 @@ static void promote_query(Lines *history, char *query, int length) {
 }
 
 /* Written to a temporary file, then renamed over the history file. */
-static void save_history(const char *file_name, const Lines *history) {
+static void save_history(const char* file_name, const Lines* history) {
   char temporary[MAX_PATH + 8];
   size_t size = 0;
   char *content, *at;
@@ -180,8 +177,7 @@ static void save_history(const char *file_name, const Lines *history) {
   }
   strcpy(temporary, file_name);
   strcat(temporary, ".tmp");
-  file = CreateFileA(temporary, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                     NULL);
+  file = CreateFileA(temporary, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
   WriteFile(file, content, (DWORD)size, &written, NULL);
   FlushFileBuffers(file);
   CloseHandle(file);
@@ -201,7 +197,7 @@ static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LP
   return DefWindowProcA(window, message, wparam, lparam);
 }
 
-static int is_line(const Line *entry) { return entry->length == 1 && entry->text[0] == '-'; }
+static int is_line(const Line* entry) { return entry->length == 1 && entry->text[0] == '-'; }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR args, int show) {
   POINT point = popup_point();
@@ -213,7 +209,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR args, int show)
   HMENU menu;
   int separators = 0, shown = 0, first_history;
   MSG message;
-  char *dot;
+  char* dot;
   (void)previous;
   (void)args;
   (void)show;
@@ -264,8 +260,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR args, int show)
     }
     if (separators && shown) AppendMenuA(menu, MF_SEPARATOR, 0, NULL);
     separators = 0;
-    AppendMenuA(menu, MF_STRING | (i >= first_history ? MFT_RADIOCHECK : 0),
-                (UINT_PTR)(i + 1), entries.lines[i].text);
+    AppendMenuA(menu, MF_STRING | (i >= first_history ? MFT_RADIOCHECK : 0), (UINT_PTR)(i + 1),
+                entries.lines[i].text);
     shown++;
   }
   TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, window, NULL);

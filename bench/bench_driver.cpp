@@ -194,12 +194,11 @@ void PrintTable(const History& history, const std::vector<Program>& programs,
     const Stats& e = exit[p.name];
     std::printf("  %-8s %8lld %8s %8s %8s %8s %8s %8s   (%zu runs)\n", p.name.c_str(), p.bytes,
                 Fixed(m.min).c_str(), Fixed(m.median).c_str(), Fixed(m.p90).c_str(),
-                Fixed(e.min).c_str(), Fixed(e.median).c_str(), Fixed(e.p90).c_str(),
-                toMenu.size());
+                Fixed(e.min).c_str(), Fixed(e.median).c_str(), Fixed(e.p90).c_str(), toMenu.size());
     char row[256];
-    std::snprintf(row, sizeof row, "%s,%lld,%d,%zu,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f\n",
-                  p.name.c_str(), history.bytes, history.lines, toMenu.size(), m.min, m.median,
-                  m.p90, e.min, e.median, e.p90);
+    std::snprintf(row, sizeof row, "%s,%lld,%d,%zu,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f\n", p.name.c_str(),
+                  history.bytes, history.lines, toMenu.size(), m.min, m.median, m.p90, e.min,
+                  e.median, e.p90);
     summary[p.name] += row;
   }
   // The first program against each later one.
@@ -207,14 +206,12 @@ void PrintTable(const History& history, const std::vector<Program>& programs,
   for (size_t i = 1; i < programs.size(); i++) {
     const std::string& b = programs[i].name;
     const double menuB = menu[b].median - kCaptureWaitMs;
-    std::printf("  %s/%s: (start->menu - 100 ms) %s, close->exit %s, exe size %s\n", a.c_str(),
-                b.c_str(),
-                menuB > 0 ? Fixed((menu[a].median - kCaptureWaitMs) / menuB, 2).c_str() : "-",
-                exit[b].median > 0 ? Fixed(exit[a].median / exit[b].median, 2).c_str() : "-",
-                Fixed(static_cast<double>(programs[0].bytes) /
-                          static_cast<double>(programs[i].bytes),
-                      2)
-                    .c_str());
+    std::printf(
+        "  %s/%s: (start->menu - 100 ms) %s, close->exit %s, exe size %s\n", a.c_str(), b.c_str(),
+        menuB > 0 ? Fixed((menu[a].median - kCaptureWaitMs) / menuB, 2).c_str() : "-",
+        exit[b].median > 0 ? Fixed(exit[a].median / exit[b].median, 2).c_str() : "-",
+        Fixed(static_cast<double>(programs[0].bytes) / static_cast<double>(programs[i].bytes), 2)
+            .c_str());
   }
 }
 

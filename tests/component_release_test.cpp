@@ -38,8 +38,8 @@ TEST(ComponentRelease, AnEntryLeavesItsOwnerAndItsMenuInAnyOrder) {
       {"from the middle", "cb", "ade"},
       {"none", "", "abcde"},
   };
-  for (const Case &C : cases) {
-    SCOPED_TRACE(C.name);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
     Released.clear();
     TMenuItem Menu(nullptr);
     auto *Owner = new TComponent(nullptr);
@@ -48,14 +48,14 @@ TEST(ComponentRelease, AnEntryLeavesItsOwnerAndItsMenuInAnyOrder) {
       Items.push_back(new LoggedItem(Owner, Name));
       Menu.Add(Items.back());
     }
-    for (char Name : C.released) delete Items[static_cast<size_t>(Name - 'a')];
-    EXPECT_EQ(Captions(Menu), C.left);
+    for (char Name : c.released) delete Items[static_cast<size_t>(Name - 'a')];
+    EXPECT_EQ(Captions(Menu), c.left);
 
     Released.clear();
     delete Owner;  // the rest go newest first and leave the menu
     std::string Order;
     for (const std::string &Name : Released) Order.insert(0, Name);
-    EXPECT_EQ(Order, C.left);
+    EXPECT_EQ(Order, c.left);
     EXPECT_EQ(Menu.Count(), 0);
   }
 }
