@@ -165,7 +165,7 @@ static void save_history(const char* file_name, const Lines* history) {
   char temporary[MAX_PATH + 8];
   size_t size = 0;
   char *content, *at;
-  DWORD written;
+  DWORD written, attributes;
   HANDLE file;
   for (int i = 0; i < history->count; i++) size += (size_t)history->lines[i].length + 2;
   content = at = malloc(size + 1);
@@ -174,6 +174,12 @@ static void save_history(const char* file_name, const Lines* history) {
     at += history->lines[i].length;
     *at++ = '\r';
     *at++ = '\n';
+  }
+  /* A read-only history stays as it is. */
+  attributes = GetFileAttributesA(file_name);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    free(content);
+    return;
   }
   strcpy(temporary, file_name);
   strcat(temporary, ".tmp");
