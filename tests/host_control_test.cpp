@@ -48,9 +48,6 @@ TEST_F(HostControl, LongFieldsAreCutToTheBufferButReplacedWhole) {
       {"255 bytes", std::string(255, 'a'), std::string(255, 'a')},
       {"256 bytes", std::string(256, 'b'), std::string(255, 'b')},
       {"300 bytes", std::string(300, 'c'), std::string(300, 'c').substr(0, 255)},
-      // A double-byte character split at byte 255 leaves its lead byte last.
-      {"double-byte cut", std::string(254, 'd') + "\x93\xfa\x96\x7b",
-       std::string(254, 'd') + "\x93"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

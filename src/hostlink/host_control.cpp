@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "classlib/sysutils.h"
+
 HWND HostWindow = nullptr;
 HWND TargetControl = nullptr;
 int TargetTextEnd = 0;
@@ -16,6 +18,13 @@ void PressAltK() {
   keybd_event(kKeyK, 0, 0, 0);
   keybd_event(kKeyK, 0, KEYEVENTF_KEYUP, 0);
   keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+}
+
+// True when the last byte of Text starts a character, as a lead byte.
+bool EndsInLeadByte(const AnsiString &Text) {
+  size_t i = 0;
+  while (i + 1 < Text.size()) i += CharLength(Text, i);
+  return i + 1 == Text.size() && IsDBCSLeadByte(static_cast<BYTE>(Text[i]));
 }
 
 }  // namespace
@@ -36,7 +45,13 @@ AnsiString CaptureQueryText() {
   int Size = std::clamp(TargetTextEnd, 0, static_cast<int>(sizeof Buffer));
   SendMessageA(TargetControl, WM_GETTEXT, static_cast<WPARAM>(Size),
                reinterpret_cast<LPARAM>(Buffer));
-  return AnsiString(Buffer, strnlen(Buffer, sizeof Buffer - 1));
+  AnsiString Text(Buffer, strnlen(Buffer, sizeof Buffer - 1));
+  // A control that keeps 8-bit text may cut the copy inside a double-byte
+  // character; the query ends on a whole one. The selection still reaches
+  // TargetTextEnd, so a replacement covers the whole field all the same.
+  bool Cut = TargetTextEnd > static_cast<int>(sizeof Buffer) && Text.size() == sizeof Buffer - 1;
+  if (Cut && EndsInLeadByte(Text)) Text.pop_back();
+  return Text;
 }
 
 HWND GetForeignFocus() {

@@ -25,6 +25,8 @@ void Reset();
 void SetCommandLine(const std::string &line);
 void SetModuleFileName(const std::string &path);
 void SetCursor(int x, int y);
+// The program's process id, as another run of it would have its own.
+void SetProcessId(DWORD id);
 
 // ---- Host and other foreign windows -------------------------------------
 
@@ -72,7 +74,8 @@ struct ShownMenu {
 };
 
 // What the user does with the next menu shown: choose the entry at `index`
-// of the menu's entries (counting separators), or dismiss it (the default).
+// of the menu's entries (counting separators; a negative index counts from
+// the end), or dismiss it (the default).
 void ChooseEntry(int index);
 void DismissMenu();
 const std::vector<ShownMenu> &Menus();

@@ -78,7 +78,8 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
   shown.foregroundAtShow = W().foreground;
   W().shownMenus.push_back(shown);
 
-  const std::optional<int> choice = W().menuChoice;
+  std::optional<int> choice = W().menuChoice;
+  if (choice && *choice < 0) *choice += static_cast<int>(shown.entries.size());
   W().menuChoice.reset();  // the user answers one menu only
   const bool chosen = choice && *choice >= 0 &&
                       *choice < static_cast<int>(shown.entries.size()) &&

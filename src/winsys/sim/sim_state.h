@@ -110,6 +110,7 @@ struct World {
   std::string moduleFileName = "C:\\tools\\tobrel.exe";
   std::string commandLine = moduleFileName;
   POINT cursor{0, 0};
+  DWORD processId = 1000 + kProgramThread;
   int slept = 0;
 };
 
