@@ -39,9 +39,17 @@ class TForm : public TComponent {
   // The end of construction: runs OnCreate. An error it raises is shown in
   // the standard error box and the form is still created.
   void AfterConstruction();
+  // True once OnCreate has raised an error.
+  bool CreateFailed() const { return FCreateFailed; }
+  const AnsiString &WindowClassName() const { return FWindowClassName; }
+
+ protected:
+  // A message for the form itself; true when handled, with its Result.
+  virtual bool HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT &Result);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+  bool FCreateFailed = false;
   AnsiString FWindowClassName;
   HWND FHandle = nullptr;
   HFONT FFont = nullptr;

@@ -20,6 +20,14 @@ void PressAltK() {
   keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
 }
 
+// The program's own form, of this run or another, holds no query: its
+// caption must never be read as one, nor replaced.
+bool IsProgramForm(HWND Window) {
+  char ClassName[16] = {};
+  return Window && GetClassNameA(Window, ClassName, sizeof ClassName) &&
+         strcmp(ClassName, "Ttobrel") == 0;
+}
+
 // True when the last byte of Text starts a character, as a lead byte.
 bool EndsInLeadByte(const AnsiString &Text) {
   size_t i = 0;
@@ -37,6 +45,7 @@ AnsiString CaptureQueryText() {
   Sleep(100);  // time for the host to move its focus to the query field
 
   TargetControl = GetForeignFocus();
+  if (IsProgramForm(TargetControl)) TargetControl = nullptr;
   TargetTextEnd = static_cast<int>(SendMessageA(TargetControl, WM_GETTEXTLENGTH, 0, 0)) + 1;
 
   char Buffer[256] = {};

@@ -56,6 +56,19 @@ std::string TextOf(HWND control);
 HWND Foreground();
 HWND FocusOf(DWORD thread);
 
+// ---- Another run of the program ---------------------------------------
+
+constexpr DWORD kOtherRunThread = 4;
+
+// Another run of the program in a process of its own, with its form (class
+// "Ttobrel", caption "tobrel") as the foreground window. In its menu
+// (`inMenu`) the form is hidden; asked with the program's registered
+// message to give way, that run closes its menu as Escape would, writes
+// `savedHistory` to `historyFile` and ends. Otherwise it shows its error
+// form and answers no.
+HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::string &savedHistory);
+bool OtherRunEnded();
+
 // ---- Menus ----------------------------------------------------------------
 
 struct MenuEntry {
@@ -137,6 +150,16 @@ void DenyCreate(const std::string &folder);
 void SetDiskFree(long long bytes);
 // Handles of files the program still has open.
 int OpenFileHandles();
+
+// The process dies at its n-th file operation from now (1 for the next):
+// the disk stays as that operation found it. The program runs on, for the
+// test's sake, but none of its later file operations reaches the disk
+// (each fails). Operations are CreateFileA, ReadFile, WriteFile,
+// FlushFileBuffers, CloseHandle, MoveFileExA and DeleteFileA.
+void DieAtFileOperation(int n);
+bool Died();
+// File operations done since the last Reset.
+int FileOperations();
 
 // ---- What happened ------------------------------------------------------
 

@@ -166,6 +166,7 @@ int OpenFileHandles() { return static_cast<int>(W().handles.size()); }
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                           LPSECURITY_ATTRIBUTES, DWORD dwCreationDisposition,
                           DWORD dwFlagsAndAttributes, HANDLE) {
+  if (FileOperationAfterDeath()) return FailOpen(ERROR_INVALID_HANDLE);
   const std::string path = lpFileName != nullptr ? lpFileName : "";
   Log("CreateFileA " + path + " " + DispositionName(dwCreationDisposition));
   if (dwCreationDisposition < CREATE_NEW || dwCreationDisposition > TRUNCATE_EXISTING) {
@@ -208,6 +209,7 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
 
 BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
                      LPDWORD lpNumberOfBytesRead, LPOVERLAPPED) {
+  if (FileOperationAfterDeath()) return Fail(ERROR_INVALID_HANDLE);
   if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = 0;
   OpenRec *open = HandleOf(hFile);
   if (open == nullptr) return Fail(ERROR_INVALID_HANDLE);
@@ -223,6 +225,7 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
 
 BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
                       LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED) {
+  if (FileOperationAfterDeath()) return Fail(ERROR_INVALID_HANDLE);
   if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = 0;
   OpenRec *open = HandleOf(hFile);
   if (open == nullptr) return Fail(ERROR_INVALID_HANDLE);
@@ -244,6 +247,7 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
 }
 
 BOOL WINAPI FlushFileBuffers(HANDLE hFile) {
+  if (FileOperationAfterDeath()) return Fail(ERROR_INVALID_HANDLE);
   OpenRec *open = HandleOf(hFile);
   if (open == nullptr) return Fail(ERROR_INVALID_HANDLE);
   if ((open->access & GENERIC_WRITE) == 0) return Fail(ERROR_ACCESS_DENIED);
@@ -251,8 +255,10 @@ BOOL WINAPI FlushFileBuffers(HANDLE hFile) {
 }
 
 BOOL WINAPI CloseHandle(HANDLE hObject) {
+  if (FileOperationAfterDeath()) return Fail(ERROR_INVALID_HANDLE);
   OpenRec *open = HandleOf(hObject);
   if (open == nullptr) {
+    if (CloseKernelObject(hObject)) return TRUE;
     Log("CloseHandle invalid");
     return Fail(ERROR_INVALID_HANDLE);
   }
@@ -273,6 +279,7 @@ DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName) {
 }
 
 BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
+  if (FileOperationAfterDeath()) return Fail(ERROR_INVALID_HANDLE);
   const std::string from = lpExistingFileName != nullptr ? lpExistingFileName : "";
   const std::string to = lpNewFileName != nullptr ? lpNewFileName : "";
   Log("MoveFileExA " + from + " " + to);
@@ -304,6 +311,7 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
 }
 
 BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
+  if (FileOperationAfterDeath()) return Fail(ERROR_INVALID_HANDLE);
   const std::string path = lpFileName != nullptr ? lpFileName : "";
   Log("DeleteFileA " + path);
   const std::string key = Key(path);

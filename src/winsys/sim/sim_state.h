@@ -73,6 +73,15 @@ struct OpenRec {
   std::size_t pos = 0;
 };
 
+// Another run of the program (sim_other_run.cpp).
+struct OtherRunRec {
+  HWND form = nullptr;
+  bool inMenu = false;
+  bool ended = false;
+  std::string historyFile;
+  std::string savedHistory;
+};
+
 struct World {
   std::vector<std::string> journal;
   UINT_PTR nextHandle = 0x1000;
@@ -111,6 +120,15 @@ struct World {
   std::string commandLine = moduleFileName;
   POINT cursor{0, 0};
   DWORD processId = 1000 + kProgramThread;
+
+  int fileOperations = 0;
+  int dieAtFileOperation = 0;  // 0: never
+  bool dead = false;
+
+  std::vector<std::string> registeredMessages;
+  std::optional<OtherRunRec> otherRun;
+  std::map<UINT_PTR, DWORD> processHandles;  // handle -> process id
+  std::set<UINT_PTR> mutexes;
   int slept = 0;
 };
 
@@ -140,6 +158,15 @@ HWND NewForeignWindow(DWORD thread, HWND parent, const std::string &className,
 LRESULT CallProgramWindow(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam);
 // WM_GETTEXT's copying rule.
 LRESULT CopyTextOut(const std::string &text, WPARAM size, LPARAM buffer);
+
+// Process death (sim_crash.cpp). Called first by every file operation:
+// true from the one the process dies at on, when the operation must leave
+// the disk alone and fail.
+bool FileOperationAfterDeath();
+
+// Kernel objects other than files (sim_other_run.cpp); false when
+// `handle` is none of them.
+bool CloseKernelObject(HANDLE handle);
 
 // Edit and other controls of foreign processes (sim_edit_control.cpp).
 LRESULT ForeignControlMessage(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,38 @@
+// A run that finds another run of the program in its menu ends that menu
+// and waits for that run before it reads anything; one that shows its error
+// is left alone, and no run's form is ever read as a query.
+#include "program_run.h"
+
+TEST_F(ProgramRun, AnotherRunInItsMenuEndsBeforeThisOneReads) {
+  struct Case {
+    const char *name;
+    bool inMenu;
+    bool host;
+    Lines shown;
+    std::string file;
+    bool otherEnds;
+  } cases[] = {
+      {"in its menu: it saves and ends first", true, true,
+       {"second", "-", "second", "first", "h1"}, "second\r\nfirst\r\nh1\r\n", true},
+      {"showing its error form: left alone, its caption never read", false, false,
+       {"", "-", "h1"}, "h1\r\n", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    sim::PutFile(kHistoryFile, "h1\r\n");
+    sim::StartOtherRun(c.inMenu, kHistoryFile, "first\r\nh1\r\n");
+    if (c.host) sim::StartHost("second");
+    EXPECT_EQ(Run("1 1"), 0);
+
+    EXPECT_EQ(ShownCaptions(), c.shown);
+    EXPECT_EQ(History(), c.file);
+    EXPECT_EQ(sim::OtherRunEnded(), c.otherEnds);
+    EXPECT_TRUE(Before("SendMessageTimeoutA other", "FindWindowA VQWindow"));
+    // Waited for only when it ends; the host is touched only after.
+    EXPECT_EQ(Before("WaitForSingleObject process", "FindWindowA VQWindow"), c.otherEnds);
+    EXPECT_EQ(sim::Find("WaitForSingleObject process") >= 0, c.otherEnds);
+    EXPECT_EQ(sim::Find("EM_SETSEL"), -1);
+    EXPECT_FALSE(sim::Hung());
+  }
+}
