@@ -4,6 +4,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ libgtest-dev g++-mingw-w64-i686-posix
+          clang libclang-rt-14-dev
           wine wine32:i386 xvfb imagemagick locales fonts-ipafont-gothic)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }

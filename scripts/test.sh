@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests: the native ones on the simulated
-# desktop, then the end-to-end ones with the real exe under Wine.
+# desktop, the same under AddressSanitizer and UndefinedBehaviorSanitizer, a
+# short run of each fuzzer, then the end-to-end ones with the real exe under
+# Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake --preset native >/dev/null
-cmake --build --preset native -j "$jobs"
-ctest --preset native -j "$jobs"
+[ "$jobs" -gt 6 ] && jobs=6
+for preset in native sanitize; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done
+
+bash scripts/fuzz.sh 10
 
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"

@@ -21,7 +21,7 @@ Ttobrel::Ttobrel(TComponent *AOwner) : TForm(AOwner, "Ttobrel"), PopupMenu1(new 
   Font.Charset = SHIFTJIS_CHARSET;
   Font.Color = clWindowText;
   Font.Height = -12;
-  Font.Name = "ＭＳ Ｐゴシック";
+  Font.Name = "\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E";  // ＭＳ Ｐゴシック, in code page 932
   Font.Style = 0;
   OldCreateOrder = false;
   PixelsPerInch = 96;
