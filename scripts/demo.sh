@@ -27,12 +27,8 @@ cp "$bin/tobrel.exe" "$demo/tobrel.exe"
 # A short history from earlier runs.
 printf 'blue sky\r\nOld Query\r\n' >"$demo/tobrel.dat"
 
-# Wine traces the menu calls of every process of this run; the driver picks
-# tobrel's out of them.
-WINEDEBUG="+pid,trace+menu" tobrel_wine "$bin/tests/e2e/demo_driver.exe" \
-  "$(tobrel_winpath "$demo")" "$(tobrel_winpath "$demo/wine-trace.txt")" \
-  "$(tobrel_winpath "$bin/tools/vqhost/vqhost.exe")" "$x" "$y" "$@" \
-  2>"$demo/wine-trace.txt" &
+tobrel_wine "$bin/tests/e2e/demo_driver.exe" "$(tobrel_winpath "$demo")" \
+  "$(tobrel_winpath "$bin/tools/vqhost/vqhost.exe")" "$x" "$y" "$@" &
 driver=$!
 
 if tobrel_wait_file "$demo/menu-open" "$driver" 750; then
@@ -57,6 +53,6 @@ if [ -s "$demo/menu.png" ]; then
   echo "screenshot:         build/demo/menu.png (menu alone: build/demo/menu-crop.png)"
 fi
 if [ "$status" -ne 0 ]; then
-  echo "demo: the run failed (exit $status); Wine's trace is in build/demo/wine-trace.txt" >&2
+  echo "demo: the run failed (exit $status)" >&2
 fi
 exit "$status"

@@ -2,14 +2,14 @@
 # Builds everything and runs all tests: the native ones on the simulated
 # desktop, the same under AddressSanitizer and UndefinedBehaviorSanitizer, a
 # short run of each fuzzer, then the end-to-end ones with the real exe under
-# Wine.
+# Wine, then the release, checked to build the same bytes twice.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -gt 6 ] && jobs=6
+if [ "$jobs" -gt 6 ]; then jobs=6; fi  # the machine is shared
 for preset in native sanitize; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
@@ -21,3 +21,6 @@ bash scripts/fuzz.sh 10
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 ctest --preset win32
+
+# The release zip, built twice from different folders: both must be equal.
+bash scripts/release.sh

@@ -22,16 +22,13 @@ TEST_F(ProgramRun, TheChosenEntryBecomesTheFieldsWholeText) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    NewProcess();
     if (!c.file.empty()) sim::PutFile(kHistoryFile, c.file);
     sim::Host Host = sim::StartHost(c.query);
     sim::ChooseEntry(c.entry);
     EXPECT_EQ(Run("5 5"), 0);
     EXPECT_EQ(sim::TextOf(Host.field), c.field);
-    int Replacements = 0;
-    for (const std::string &Line : sim::Journal())
-      if (Line.rfind("EM_REPLACESEL", 0) == 0) Replacements++;
-    EXPECT_EQ(Replacements, 1);
+    EXPECT_EQ(JournalCount("EM_REPLACESEL"), 1);
     EXPECT_FALSE(sim::Hung());
   }
 }
@@ -50,8 +47,7 @@ TEST_F(ProgramRun, DismissingTheMenuChangesNothing) {
   sim::DismissMenu();
   EXPECT_EQ(Run("5 5"), 0);
   EXPECT_EQ(sim::TextOf(Host.field), "red green");
-  EXPECT_EQ(sim::Find("EM_SETSEL"), -1);
-  EXPECT_EQ(sim::Find("EM_REPLACESEL"), -1);
+  EXPECT_EQ(JournalCount("EM_REPLACESEL"), 0);
   EXPECT_EQ(History(), "red green\r\n");
 }
 
@@ -59,9 +55,9 @@ TEST_F(ProgramRun, TheHistoryIsWrittenBeforeTheChoiceTakesEffect) {
   sim::StartHost("red green");
   sim::ChooseEntry(0);
   Run("5 5");
-  EXPECT_TRUE(Before("TrackPopupMenu", "MoveFileExA"));
-  EXPECT_TRUE(Before("MoveFileExA", "DispatchMessageA WM_COMMAND"));
-  EXPECT_TRUE(Before("PostQuitMessage", "EM_REPLACESEL red"));
+  EXPECT_TRUE(InJournalOrder(
+      {"TrackPopupMenu", "MoveFileExA", "PostQuitMessage", "DispatchMessageA WM_COMMAND",
+       "EM_REPLACESEL red"}));
 }
 
 TEST_F(ProgramRun, AFailedHistoryWriteStillAppliesTheChoiceAndEnds) {
@@ -78,7 +74,7 @@ TEST_F(ProgramRun, AFailedHistoryWriteStillAppliesTheChoiceAndEnds) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.fault);
-    SetUp();
+    NewProcess();
     sim::PutFile(kHistoryFile, "old\r\n");
     sim::Host Host = sim::StartHost("red green");
     c.inject();
@@ -88,14 +84,14 @@ TEST_F(ProgramRun, AFailedHistoryWriteStillAppliesTheChoiceAndEnds) {
     ASSERT_EQ(sim::Boxes().size(), 1u);
     EXPECT_EQ(sim::Boxes()[0].text, c.text);
     EXPECT_EQ(sim::TextOf(Host.field), "green");
-    EXPECT_TRUE(Before("MessageBoxA open", "EM_REPLACESEL green"));
-    EXPECT_TRUE(Before("EM_REPLACESEL green", "MessageBoxA closed"));
+    // The click is delivered while the box is open; the run ends once it
+    // has closed.
+    EXPECT_TRUE(InJournalOrder(
+        {"MessageBoxA open", "EM_REPLACESEL green", "MessageBoxA closed", "PostQuitMessage 0"}));
     EXPECT_EQ(History(), "old\r\n");
     EXPECT_EQ(sim::FilesIn("C:\\tools"), Lines{kHistoryFile});
-
     EXPECT_FALSE(sim::Hung());
-    EXPECT_TRUE(Before("MessageBoxA closed", "PostQuitMessage 0"));
-    for (const sim::ProgramWindow &Window : sim::ProgramWindows()) EXPECT_FALSE(Window.everShown);
+    EXPECT_FALSE(AnyWindowShown());
   }
 }
 

@@ -16,7 +16,9 @@ const std::string kNew = "new 1\r\nnew 2\r\nnew 3\r\n";
 
 class FileSave : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { OldFileOnly(); }
+
+  static void OldFileOnly() {
     sim::Reset();
     sim::PutFile(kFile, kOld);
   }
@@ -52,7 +54,7 @@ TEST_F(FileSave, AFaultKeepsTheOldContent) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.fault);
-    SetUp();
+    OldFileOnly();
     c.inject();
     try {
       ReplaceFileContent(kFile, kNew);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <string>
 
+#include "classlib/forms.h"
 #include "hostlink/host_control.h"
+#include "journal.h"
 #include "sim/sim.h"
 
 namespace {
@@ -14,29 +16,36 @@ class HostControl : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(HostControl, CaptureActivatesTheHostPressesAltKAndReadsTheField) {
-  sim::Host Host = sim::StartHost("red green blue");
-  EXPECT_EQ(CaptureQueryText(), "red green blue");
-  EXPECT_EQ(HostWindow, Host.window);
-  EXPECT_EQ(TargetControl, Host.field);
-  EXPECT_EQ(TargetTextEnd, 15);
-
-  const char *steps[] = {"FindWindowA VQWindow", "SetForegroundWindow host", "BringWindowToTop host",
-                         "keybd_event 12 down",  "keybd_event 4B down",      "keybd_event 4B up",
-                         "keybd_event 12 up",    "Sleep 100",                "AttachThreadInput",
-                         "GetFocus",             "AttachThreadInput",        "SendMessageA WM_GETTEXTLENGTH",
-                         "SendMessageA WM_GETTEXT 15"};
-  int At = -1;
-  for (const char *step : steps) {
-    SCOPED_TRACE(step);
-    auto &J = sim::Journal();
-    auto Next = std::find_if(J.begin() + (At + 1), J.end(),
-                             [&](const std::string &Line) { return Line.rfind(step, 0) == 0; });
-    ASSERT_NE(Next, J.end());
-    At = static_cast<int>(Next - J.begin());
+TEST_F(HostControl, CaptureBringsTheHostForwardAndReadsItsQueryField) {
+  struct Case {
+    const char *name;
+    void (*arrange)();  // once the host runs
+  } cases[] = {
+      {"host in front", [] {}},
+      {"another application in front", [] { sim::StartOtherApp("Notepad", "memo"); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Reset();
+    sim::Host Host = sim::StartHost("red green blue");
+    c.arrange();
+    EXPECT_EQ(CaptureQueryText(), "red green blue");
+    EXPECT_EQ(HostWindow, Host.window);
+    EXPECT_EQ(GetForegroundWindow(), Host.window);
+    // The user sees the host's query field focused, and that is what was read.
+    EXPECT_EQ(sim::FocusOf(sim::kHostThread), Host.field);
+    EXPECT_EQ(TargetControl, Host.field);
+    EXPECT_EQ(TargetTextEnd, 15);
+    EXPECT_EQ(sim::SleptMilliseconds(), 100);
+    EXPECT_EQ(sim::AttachedThreads(), 0);
   }
+}
+
+TEST_F(HostControl, TheFocusIsTakenWhileAttachedToTheHostAndTheAttachmentUndone) {
+  sim::StartHost("q");
+  CaptureQueryText();
+  EXPECT_TRUE(InJournalOrder({"AttachThreadInput 1 2 1", "GetFocus", "AttachThreadInput 1 2 0"}));
   EXPECT_EQ(sim::AttachedThreads(), 0);
-  EXPECT_EQ(sim::SleptMilliseconds(), 100);
 }
 
 TEST_F(HostControl, LongFieldsAreCutToTheBufferButReplacedWhole) {
@@ -44,10 +53,12 @@ TEST_F(HostControl, LongFieldsAreCutToTheBufferButReplacedWhole) {
     const char *name;
     std::string field;
     std::string query;
+    std::string replacement;
   } cases[] = {
-      {"255 bytes", std::string(255, 'a'), std::string(255, 'a')},
-      {"256 bytes", std::string(256, 'b'), std::string(255, 'b')},
-      {"300 bytes", std::string(300, 'c'), std::string(300, 'c').substr(0, 255)},
+      {"255 bytes", std::string(255, 'a'), std::string(255, 'a'), "new"},
+      {"256 bytes", std::string(256, 'b'), std::string(255, 'b'), "new"},
+      {"300 bytes", std::string(300, 'c'), std::string(255, 'c'), "new"},
+      {"replaced by nothing", "red green", "red green", ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,36 +66,48 @@ TEST_F(HostControl, LongFieldsAreCutToTheBufferButReplacedWhole) {
     sim::Host Host = sim::StartHost(c.field);
     EXPECT_EQ(CaptureQueryText(), c.query);
     EXPECT_EQ(TargetTextEnd, static_cast<int>(c.field.size()) + 1);
-    ReplaceTargetText("new");
-    EXPECT_EQ(sim::TextOf(Host.field), "new");
+    ReplaceTargetText(c.replacement);
+    EXPECT_EQ(sim::TextOf(Host.field), c.replacement);
   }
 }
 
 TEST_F(HostControl, NothingToReadIsNoError) {
   struct Case {
     const char *name;
-    void (*arrange)();
+    std::string field;
+    bool answers;
+    std::string fieldAfter;  // once "x" has replaced the target's text
   } cases[] = {
-      {"empty field", [] { sim::StartHost(""); }},
-      {"field does not answer", [] { sim::SetAnswering(sim::StartHost("text").field, false); }},
-      {"no host and nothing in the foreground", [] {}},
+      {"empty field", "", true, "x"},
+      {"field does not answer", "text", false, "text"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     sim::Reset();
-    c.arrange();
+    sim::Host Host = sim::StartHost(c.field);
+    sim::SetAnswering(Host.field, c.answers);
     EXPECT_EQ(CaptureQueryText(), "");
-    EXPECT_EQ(sim::AttachedThreads(), 0);
-    ReplaceTargetText("x");  // must not reach any other control
+    EXPECT_EQ(TargetControl, Host.field);
+    ReplaceTargetText("x");
+    EXPECT_EQ(sim::TextOf(Host.field), c.fieldAfter);
+    EXPECT_EQ(sim::TextOf(Host.other), "Search");  // no other control is reached
   }
+}
+
+TEST_F(HostControl, WithNothingOnTheDesktopNoControlIsTargeted) {
+  EXPECT_EQ(CaptureQueryText(), "");
+  EXPECT_EQ(HostWindow, nullptr);
+  EXPECT_EQ(TargetControl, nullptr);
+  EXPECT_EQ(TargetTextEnd, 1);
 }
 
 TEST_F(HostControl, WhateverHasTheFocusIsRead) {
   // A host that ignores Alt+K leaves the focus where it was.
   sim::Host Host = sim::StartHost("text");
   sim::SetHostIgnoresAltK(true);
-  EXPECT_EQ(CaptureQueryText(), sim::TextOf(Host.other));
+  EXPECT_EQ(CaptureQueryText(), "Search");
   EXPECT_EQ(TargetControl, Host.other);
+  EXPECT_EQ(sim::TextOf(Host.field), "text");
 }
 
 TEST_F(HostControl, WithoutAHostTheForegroundProgramsFocusedFieldIsUsed) {
@@ -97,17 +120,18 @@ TEST_F(HostControl, WithoutAHostTheForegroundProgramsFocusedFieldIsUsed) {
 
 TEST_F(HostControl, OwnForegroundWindowIsReadWithoutAttaching) {
   // Attaching to one's own thread fails; the own focus is used instead.
-  EXPECT_EQ(GetForeignFocus(), sim::FocusOf(sim::kProgramThread));
+  TForm Form(nullptr, "TestForm");
+  SetForegroundWindow(Form.Handle());
+  EXPECT_EQ(GetForeignFocus(), Form.Handle());
   EXPECT_EQ(sim::AttachedThreads(), 0);
 }
 
-TEST_F(HostControl, ReplacementSelectsPastTheCapturedEnd) {
-  sim::Host Host = sim::StartHost("red green");
+TEST_F(HostControl, AReplacementAfterTheHostHasGoneReachesNoOtherWindow) {
+  sim::StartHost("red green");
   CaptureQueryText();
-  ReplaceTargetText("");
-  EXPECT_NE(sim::Find("EM_SETSEL 0 10"), -1);
-  EXPECT_EQ(sim::TextOf(Host.field), "");
-
   sim::CloseHost();
-  ReplaceTargetText("gone");  // the host has gone: no effect, no error
+  sim::Host Next = sim::StartHost("next host");
+  ReplaceTargetText("gone");
+  EXPECT_EQ(sim::TextOf(Next.field), "next host");
+  EXPECT_EQ(sim::TextOf(Next.other), "Search");
 }

@@ -28,11 +28,13 @@ TEST_F(ProgramRun, AnotherRunInItsMenuEndsBeforeThisOneReads) {
     EXPECT_EQ(ShownCaptions(), c.shown);
     EXPECT_EQ(History(), c.file);
     EXPECT_EQ(sim::OtherRunEnded(), c.otherEnds);
-    EXPECT_TRUE(Before("SendMessageTimeoutA other", "FindWindowA VQWindow"));
+    EXPECT_TRUE(InJournalOrder({"SendMessageTimeoutA other", "FindWindowA VQWindow"}));
     // Waited for only when it ends; the host is touched only after.
-    EXPECT_EQ(Before("WaitForSingleObject process", "FindWindowA VQWindow"), c.otherEnds);
-    EXPECT_EQ(sim::Find("WaitForSingleObject process") >= 0, c.otherEnds);
-    EXPECT_EQ(sim::Find("EM_SETSEL"), -1);
+    EXPECT_EQ(JournalCount("WaitForSingleObject process"), c.otherEnds ? 1 : 0);
+    if (c.otherEnds) {
+      EXPECT_TRUE(InJournalOrder({"WaitForSingleObject process", "FindWindowA VQWindow"}));
+    }
+    EXPECT_EQ(JournalCount("EM_SETSEL"), 0);
     EXPECT_FALSE(sim::Hung());
   }
 }

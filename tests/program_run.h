@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "classlib/application.h"
+#include "journal.h"
 #include "sim/sim.h"
 
 constexpr char kProgram[] = "C:\\tools\\tobrel.exe";
@@ -13,13 +16,27 @@ constexpr char kHistoryFile[] = "C:\\tools\\tobrel.dat";
 
 class ProgramRun : public ::testing::Test {
  protected:
-  void SetUp() override { sim::Reset(); }
+  void SetUp() override { NewProcess(); }
+
+  // The one reset between runs: a fresh desktop, and the application as a
+  // newly started process finds it.
+  static void NewProcess() {
+    sim::Reset();
+    Application->ShowMainForm = true;
+  }
 
   // Starts the program with these command-line parameters and returns its
-  // exit code once it has ended.
-  int Run(const std::string &Parameters = "") {
+  // exit code once it has ended, having checked that it left no menu,
+  // font, window, screen device context or file handle alive.
+  static int Run(const std::string &Parameters = "") {
     sim::SetCommandLine(std::string(kProgram) + (Parameters.empty() ? "" : " " + Parameters));
-    return WinMain(nullptr, nullptr, nullptr, 0);
+    const int ExitCode = WinMain(nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(sim::LiveMenus(), 0) << "menus left alive";
+    EXPECT_EQ(sim::LiveFonts(), 0) << "fonts left alive";
+    EXPECT_EQ(sim::LiveWindows(), 0) << "windows left alive";
+    EXPECT_EQ(sim::LiveScreenDCs(), 0) << "screen device contexts left alive";
+    EXPECT_EQ(sim::OpenFileHandles(), 0) << "file handles left open";
+    return ExitCode;
   }
 
   static std::vector<std::string> ShownCaptions() {
@@ -32,12 +49,11 @@ class ProgramRun : public ::testing::Test {
 
   static std::string History() { return sim::FileBytes(kHistoryFile).value_or("<none>"); }
 
-  // True when the journal holds a line starting with `First` before one
-  // starting with `Then`.
-  static bool Before(const std::string &First, const std::string &Then) {
-    int A = sim::Find(First);
-    int B = sim::Find(Then);
-    return A >= 0 && B >= 0 && A < B;
+  // True when a window of the program was ever on the screen.
+  static bool AnyWindowShown() {
+    const std::vector<sim::ProgramWindow> Windows = sim::ProgramWindows();
+    return std::any_of(Windows.begin(), Windows.end(),
+                       [](const sim::ProgramWindow &Window) { return Window.everShown; });
   }
 };
 

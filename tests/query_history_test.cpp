@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "history/query_history.h"
+#include "journal.h"
 #include "sim/sim.h"
 
 using Lines = std::vector<std::string>;
@@ -25,6 +24,8 @@ TEST(HistoryFile, LiesBesideTheProgramWithTheDatExtension) {
       {"C:\\tools\\pick.exe", "C:\\tools\\pick.dat"},
       {"C:\\TOOLS\\TOBREL.EXE", "C:\\TOOLS\\TOBREL.dat"},
       {"C:\\my.tools\\tobrel", "C:\\my.tools\\tobrel.dat"},
+      // The folder's name ends in a trail byte equal to "\\".
+      {"C:\\\x95\x5c\\pick.exe", "C:\\\x95\x5c\\pick.dat"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.program);
@@ -81,12 +82,7 @@ TEST(HistoryFile, IsOpenedOnceAndReplacedOnce) {
   PromoteQuery("b");
   TrimHistory();
   SaveHistory();
-  int Opens = 0;
-  for (const std::string &Line : sim::Journal())
-    if (Line.rfind("CreateFileA C:\\tools\\tobrel.dat ", 0) == 0) Opens++;
-  EXPECT_EQ(Opens, 1);
-  EXPECT_EQ(std::count_if(sim::Journal().begin(), sim::Journal().end(),
-                          [](const std::string &Line) { return Line.rfind("MoveFileExA", 0) == 0; }),
-            1);
+  EXPECT_EQ(JournalCount("CreateFileA C:\\tools\\tobrel.dat "), 1);
+  EXPECT_EQ(JournalCount("MoveFileExA"), 1);
   EXPECT_EQ(sim::FileBytes("C:\\tools\\tobrel.dat"), "b\r\na\r\n");
 }

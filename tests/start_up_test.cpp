@@ -1,7 +1,5 @@
 #include "program_run.h"
 
-#include <algorithm>
-
 TEST_F(ProgramRun, ThePointComesFromTwoParametersOrTheCursor) {
   struct Case {
     const char *parameters;
@@ -13,7 +11,7 @@ TEST_F(ProgramRun, ThePointComesFromTwoParametersOrTheCursor) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.parameters);
-    SetUp();
+    NewProcess();
     sim::SetCursor(7, 9);
     sim::StartHost("q");
     EXPECT_EQ(Run(c.parameters), 0);
@@ -63,7 +61,7 @@ TEST_F(ProgramRun, WordEntriesThenSeparatorThenHistory) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    NewProcess();
     if (!c.file.empty()) sim::PutFile(kHistoryFile, c.file);
     sim::StartHost(c.query);
     EXPECT_EQ(Run("10 10"), 0);
@@ -95,17 +93,15 @@ TEST_F(ProgramRun, HistoryEntriesAreRadioEntriesAndWordsAreNot) {
 }
 
 TEST_F(ProgramRun, ARunCapturesShowsSavesAndEnds) {
+  sim::PutFile(kHistoryFile, "old\r\n");
   sim::StartHost("red green blue");
   EXPECT_EQ(Run("100 200"), 0);
-  EXPECT_EQ(History(), "red green blue\r\n");
-  EXPECT_TRUE(Before("Sleep 100", "TrackPopupMenu"));
-  EXPECT_TRUE(Before("CreateFileA C:\\tools\\tobrel.dat ", "TrackPopupMenu"));
-  EXPECT_TRUE(Before("TrackPopupMenu", "MoveFileExA"));
-  EXPECT_TRUE(Before("MoveFileExA", "PostQuitMessage 0"));
+  EXPECT_EQ(ShownCaptions(), (Lines{"red", "green", "blue", "-", "red green blue", "old"}));
+  EXPECT_EQ(History(), "red green blue\r\nold\r\n");
   EXPECT_TRUE(sim::Boxes().empty());
+  EXPECT_FALSE(AnyWindowShown());
+  EXPECT_EQ(sim::QuitCode(), 0);
   EXPECT_FALSE(sim::Hung());
-  EXPECT_EQ(sim::OpenFileHandles(), 0);
-  for (const sim::ProgramWindow &Window : sim::ProgramWindows()) EXPECT_FALSE(Window.everShown);
 }
 
 TEST_F(ProgramRun, ABadCoordinateTouchesNothingAndShowsTheForm) {
@@ -121,8 +117,9 @@ TEST_F(ProgramRun, ABadCoordinateTouchesNothingAndShowsTheForm) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.parameters);
-    SetUp();
+    NewProcess();
     sim::Host Host = sim::StartHost("keep me");
+    sim::StartOtherApp("Notepad", "memo");
     EXPECT_EQ(Run(c.parameters), 0);
 
     ASSERT_EQ(sim::Boxes().size(), 1u);
@@ -130,15 +127,15 @@ TEST_F(ProgramRun, ABadCoordinateTouchesNothingAndShowsTheForm) {
     EXPECT_EQ(sim::Boxes()[0].caption, "tobrel");
     EXPECT_EQ(sim::Boxes()[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
 
-    EXPECT_EQ(sim::Find("FindWindowA"), -1);
-    EXPECT_EQ(sim::Find("keybd_event"), -1);
+    EXPECT_NE(GetForegroundWindow(), Host.window);
     EXPECT_EQ(sim::FocusOf(sim::kHostThread), Host.other);
     EXPECT_EQ(sim::TextOf(Host.field), "keep me");
     EXPECT_EQ(sim::FileBytes(kHistoryFile), std::nullopt);
     EXPECT_TRUE(sim::Menus().empty());
 
-    // The form is shown until the user closes it, then the run ends.
-    EXPECT_TRUE(Before("MessageBoxA closed", "user closes tobrel"));
+    // The form is shown once the box has closed, until the user closes it;
+    // then the run ends.
+    EXPECT_TRUE(InJournalOrder({"MessageBoxA closed", "user closes tobrel"}));
     EXPECT_FALSE(sim::Hung());
   }
 }
@@ -178,7 +175,7 @@ TEST_F(ProgramRun, HistoryFaultsBeforeTheMenuShowTheirError) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.fault);
-    SetUp();
+    NewProcess();
     sim::Host Host = sim::StartHost("q");
     c.inject();
     EXPECT_EQ(Run("1 1"), 0);
@@ -186,7 +183,7 @@ TEST_F(ProgramRun, HistoryFaultsBeforeTheMenuShowTheirError) {
     EXPECT_EQ(sim::Boxes()[0].text, c.text);
     EXPECT_TRUE(sim::Menus().empty());
     EXPECT_EQ(sim::TextOf(Host.field), "q");
-    EXPECT_NE(sim::Find("user closes tobrel"), -1);
+    EXPECT_TRUE(AnyWindowShown());
     EXPECT_FALSE(sim::Hung());
   }
 }

@@ -1,6 +1,7 @@
 #include "classlib/application.h"
 
 #include "classlib/menus.h"
+#include "classlib/params.h"
 #include "classlib/sysutils.h"
 #include "winsys.h"
 
@@ -32,15 +33,7 @@ AnsiString ErrorBoxText(const AnsiString &Message) {
   return Message;
 }
 
-void TApplication::Initialize() {
-  delete FMainForm;  // left by an earlier run in this process, if any
-  FMainForm = nullptr;
-  ShowMainForm = true;
-  ResetPopupList();
-  char ModuleFileName[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, ModuleFileName, sizeof ModuleFileName);
-  Title = DefaultTitle(ModuleFileName);
-}
+void TApplication::Initialize() { Title = DefaultTitle(ParamStr(0)); }
 
 void TApplication::Run() {
   if (FMainForm && ShowMainForm) {

@@ -37,7 +37,36 @@ void TForm::Show() {
   ShowWindow(Window, SW_SHOWNORMAL);
 }
 
+namespace {
+
+int ScreenPixelsPerInch() {
+  HDC Screen = GetDC(nullptr);
+  int Dpi = GetDeviceCaps(Screen, LOGPIXELSY);
+  ReleaseDC(nullptr, Screen);
+  return Dpi;
+}
+
+// Number * M / D, rounded half away from zero.
+int Scaled(int Number, int M, int D) {
+  long long Product = static_cast<long long>(Number) * M;
+  long long Half = D / 2;
+  return static_cast<int>(Product >= 0 ? (Product + Half) / D : (Product - Half) / D);
+}
+
+}  // namespace
+
+void TForm::ScaleBy(int M, int D) {
+  Width = Scaled(Width, M, D);
+  Height = Scaled(Height, M, D);
+  Font.Height = Scaled(Font.Height, M, D);
+}
+
 void TForm::AfterConstruction() {
+  int Dpi = ScreenPixelsPerInch();
+  if (Dpi > 0 && Dpi != PixelsPerInch) {
+    ScaleBy(Dpi, PixelsPerInch);
+    PixelsPerInch = Dpi;
+  }
   try {
     if (OnCreate) OnCreate(this);
   } catch (const std::exception &Error) {

@@ -4,16 +4,10 @@
 #include "classlib/classes.h"
 #include "winsys.h"
 
-using TColor = int;
-constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);
-constexpr TColor clWindowText = static_cast<TColor>(0xFF000008);
-
 struct TFont {
   int Charset = 1;  // DEFAULT_CHARSET
-  TColor Color = clWindowText;
   int Height = -11;
   AnsiString Name = "MS Sans Serif";
-  unsigned Style = 0;
 };
 
 class TForm : public TComponent {
@@ -26,19 +20,21 @@ class TForm : public TComponent {
   int Width = 0;
   int Height = 0;
   AnsiString Caption;
-  TColor Color = clBtnFace;
   TFont Font;
-  bool OldCreateOrder = false;  // OnCreate runs once construction has finished
+  // The screen density the sizes above were designed at, until
+  // AfterConstruction scales them to the screen's.
   int PixelsPerInch = 96;
-  int TextHeight = 13;
   TNotifyEvent OnCreate;
 
   // The form's window, created hidden on first use.
   HWND Handle();
   void Show();
-  // The end of construction: runs OnCreate. An error it raises is shown in
-  // the standard error box and the form is still created.
+  // The end of construction: scales the form from the pixels per inch it
+  // was designed at to the screen's, then runs OnCreate. An error OnCreate
+  // raises is shown in the standard error box and the form is still created.
   void AfterConstruction();
+  // Size and font times M / D, rounded; the position stays.
+  void ScaleBy(int M, int D);
   // True once OnCreate has raised an error.
   bool CreateFailed() const { return FCreateFailed; }
   const AnsiString &WindowClassName() const { return FWindowClassName; }

@@ -66,8 +66,6 @@ HWND PopupListWindow() {
 
 }  // namespace
 
-void ResetPopupList() { List.Window = nullptr; }
-
 void ReleasePopupList() {
   if (List.Window) DestroyWindow(List.Window);
   List.Window = nullptr;
@@ -116,13 +114,13 @@ TMenuItem *TMenuItem::FindCommand(unsigned Command) {
   return nullptr;
 }
 
-TPopupMenu::TPopupMenu(TComponent *AOwner) : TComponent(AOwner), Items(new TMenuItem(nullptr)) {
+TPopupMenu::TPopupMenu(TComponent *AOwner)
+    : TComponent(AOwner), Items(std::make_unique<TMenuItem>(nullptr)) {
   List.Menus.push_back(this);
 }
 
 TPopupMenu::~TPopupMenu() {
   List.Menus.erase(std::remove(List.Menus.begin(), List.Menus.end(), this), List.Menus.end());
-  delete Items;
 }
 
 std::vector<TMenuItem *> TPopupMenu::ShownItems() const {

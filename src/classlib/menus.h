@@ -3,11 +3,12 @@
 // to the popup-list window, which turns it into the entry's OnClick.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "classlib/classes.h"
 
-enum TMenuAutoFlag { maAutomatic, maManual, maParent };
+enum TMenuAutoFlag { maAutomatic, maManual };
 
 class TMenuItem : public TComponent {
  public:
@@ -48,10 +49,9 @@ class TPopupMenu : public TComponent {
   explicit TPopupMenu(TComponent *AOwner);
   ~TPopupMenu() override;
 
-  TMenuItem *Items;
-  // Captions are never given access-key markers here: maAutomatic is
-  // treated as maManual.
-  TMenuAutoFlag AutoHotkeys = maAutomatic;
+  std::unique_ptr<TMenuItem> Items;
+  // Captions go to the window system as they are: this library never adds
+  // access-key markers, so it has no AutoHotkeys to set.
   // maAutomatic hides separators at the top and bottom and all but the
   // last of a run.
   TMenuAutoFlag AutoLineReduction = maAutomatic;
@@ -64,7 +64,5 @@ class TPopupMenu : public TComponent {
   std::vector<TMenuItem *> ShownItems() const;
 };
 
-// Forgets the popup-list window of an earlier run.
-void ResetPopupList();
 // Destroys the popup-list window.
 void ReleasePopupList();

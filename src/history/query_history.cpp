@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "classlib/params.h"
 #include "classlib/sysutils.h"
 #include "classlib/text_file.h"
-#include "winsys.h"
 
 AnsiString HistoryFileName;
 TStringList *History = nullptr;
@@ -31,9 +31,7 @@ void CreateEmptyFile(const AnsiString &FileName) {
 }  // namespace
 
 void OpenHistory() {
-  char ModuleFileName[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, ModuleFileName, sizeof ModuleFileName);
-  HistoryFileName = ChangeFileExt(ModuleFileName, ".dat");
+  HistoryFileName = ChangeFileExt(ParamStr(0), ".dat");
   if (!FileExists(HistoryFileName)) CreateEmptyFile(HistoryFileName);
   auto Loaded = std::make_unique<TStringList>();
   Loaded->LoadFromFile(HistoryFileName);

@@ -17,16 +17,18 @@ Ttobrel::Ttobrel(TComponent *AOwner) : TForm(AOwner, "Ttobrel"), PopupMenu1(new 
   Width = 112;
   Height = 64;
   Caption = "tobrel";
-  Color = clBtnFace;
   Font.Charset = SHIFTJIS_CHARSET;
-  Font.Color = clWindowText;
   Font.Height = -12;
   Font.Name = "\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E";  // ＭＳ Ｐゴシック, in code page 932
-  Font.Style = 0;
-  OldCreateOrder = false;
   PixelsPerInch = 96;
-  TextHeight = 12;
-  PopupMenu1->AutoHotkeys = maManual;
+  // The rest of the form's settings, which this class library has nothing
+  // to act on:
+  //   Color = clBtnFace;         the window class paints with the button face
+  //   Font.Color = clWindowText;
+  //   Font.Style = [];
+  //   OldCreateOrder = false;    OnCreate runs once construction has finished
+  //   TextHeight = 12;
+  //   PopupMenu1->AutoHotkeys = maManual;  captions never get access-key markers
   OnCreate = Handler(this, &Ttobrel::FormCreate);
 }
 

@@ -2,14 +2,10 @@
 // vqhost holding a query, lets the shell take a screenshot while the menu
 // is open, chooses the second entry and writes a report (UTF-8).
 //
-//   demo_driver.exe FOLDER TRACE_FILE VQHOST_EXE X Y WORD...
+//   demo_driver.exe FOLDER VQHOST_EXE X Y WORD...
 //
 // FOLDER holds tobrel.exe and its history; the driver writes there
 // "menu-open" once the menu shows and waits (bounded) for "shot-done".
-// TRACE_FILE is where Wine's menu trace of this run goes (WINEDEBUG set by
-// the caller): the menu's entries cannot be read from another process, so
-// the report takes them from what tobrel handed to the window system.
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -56,105 +52,65 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
   return lines;
 }
 
-// A menu entry as Wine traced it.
-struct TracedItem {
-  bool separator;
-  std::string text;  // UTF-8
-};
+// What tobrel reads from the field: WM_GETTEXT into 256 bytes.
+std::string QueryOf(HWND field) {
+  char buf[256] = {};
+  DWORD_PTR got = 0;
+  SendMessageTimeoutA(field, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf),
+                      SMTO_ABORTIFHUNG, 2000, &got);
+  return std::string(buf, strnlen(buf, sizeof buf - 1));
+}
 
-struct TracedMenu {
-  std::string handle;
-  std::vector<TracedItem> items;
-};
-
-// Undoes Wine's debugstr_w quoting: L"..." with \n \r \t \" \\ and \XXXX.
-std::string UnquoteWide(const std::string& s, size_t start) {
-  std::wstring w;
-  for (size_t i = start; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c == '"') break;
-    if (c != '\\' || i + 1 >= s.size()) {
-      w.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+// The entries tobrel's menu shows ("-" a separator line), worked out from
+// the query and the history file it found: the query's words (cut at
+// single-byte spaces, character by character), a separator, the history
+// lines with the query moved or put on top; separators at the edges, and
+// all but the last of a run, are hidden. Another process cannot read a
+// menu's entries, and Wine's menu trace crashes on long double-byte
+// captions, so the demo lists what it knows.
+std::vector<std::string> MenuEntries(const std::string& query, const std::string& datBefore) {
+  std::vector<std::string> all;
+  std::string word;
+  for (size_t i = 0; i < query.size(); ++i) {
+    if (query[i] == ' ') {
+      all.push_back(word);
+      word.clear();
       continue;
     }
-    const char e = s[++i];
-    if (e == 'n') {
-      w.push_back(L'\n');
-    } else if (e == 'r') {
-      w.push_back(L'\r');
-    } else if (e == 't') {
-      w.push_back(L'\t');
-    } else if (e == '"' || e == '\\') {
-      w.push_back(static_cast<wchar_t>(e));
-    } else {
-      w.push_back(static_cast<wchar_t>(std::stoul(s.substr(i, 4), nullptr, 16)));
-      i += 3;
-    }
+    word += query[i];
+    if (IsDBCSLeadByte(static_cast<BYTE>(query[i])) && i + 1 < query.size()) word += query[++i];
   }
-  return Utf8FromWide(w);
-}
+  if (!word.empty() || all.empty()) all.push_back(word);
+  all.push_back("-");
 
-bool TakeAfter(const std::string& line, const std::string& key, std::string& rest) {
-  const size_t at = line.find(key);
-  if (at == std::string::npos) return false;
-  rest = line.substr(at + key.size());
-  return true;
-}
-
-// The menus one process built and the one it tracked. Wine 8.0 traces
-// (with +pid): "create_menu return 0xH", then per entry "InsertMenuW hMenu
-// H, ..." or "insert_menu_item inserting at N", followed by
-// "set_menu_item_info to: { ID=.., Text=L"..." }" or "{ ID=0x0,
-// fType=sep, ... }", and "NtUserTrackPopupMenuEx hmenu 0xH ...".
-bool ParseTrace(const std::string& trace, DWORD pid, TracedMenu& shown) {
-  char prefix[16];
-  std::snprintf(prefix, sizeof(prefix), "%04lx:", static_cast<unsigned long>(pid));
-  std::vector<TracedMenu> menus;
-  size_t current = 0;
-  size_t insertAt = 0;
-  auto find = [&](const std::string& handle) {
-    for (size_t i = 0; i < menus.size(); ++i)
-      if (menus[i].handle == handle) return i;
-    menus.push_back({handle, {}});
-    return menus.size() - 1;
-  };
-  auto normal = [](std::string h) {
-    // "0001006E" and "0x1006e" name the same menu.
-    if (h.compare(0, 2, "0x") == 0) h = h.substr(2);
-    for (char& c : h) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    const size_t nz = h.find_first_not_of('0');
-    return nz == std::string::npos ? std::string("0") : h.substr(nz);
-  };
-  bool tracked = false;
-  bool inserting = false;  // an info line not after an insertion modifies an entry
-  for (const std::string& line : SplitLines(trace)) {
-    if (line.compare(0, std::strlen(prefix), prefix) != 0) continue;
-    std::string rest;
-    if (TakeAfter(line, "trace:menu:create_menu return ", rest)) {
-      current = find(normal(rest));
-      insertAt = menus[current].items.size();
-    } else if (TakeAfter(line, "trace:menu:InsertMenuW hMenu ", rest)) {
-      current = find(normal(rest.substr(0, rest.find(','))));
-      insertAt = menus[current].items.size();
-    } else if (TakeAfter(line, "trace:menu:insert_menu_item inserting at ", rest)) {
-      insertAt = std::stoul(rest);
-      inserting = true;
-    } else if (TakeAfter(line, "trace:menu:set_menu_item_info to: ", rest) && inserting &&
-               !menus.empty()) {
-      inserting = false;
-      TracedItem item = {rest.find("fType=sep") != std::string::npos, ""};
-      const size_t text = rest.find("Text=L\"");
-      if (text != std::string::npos) item.text = UnquoteWide(rest, text + 7);
-      std::vector<TracedItem>& items = menus[current].items;
-      if (insertAt > items.size()) insertAt = items.size();
-      items.insert(items.begin() + static_cast<long>(insertAt), item);
-      ++insertAt;
-    } else if (TakeAfter(line, "trace:menu:NtUserTrackPopupMenuEx hmenu ", rest)) {
-      shown = menus[find(normal(rest.substr(0, rest.find(' '))))];
-      tracked = true;
-    }
+  std::vector<std::string> history = SplitLines(datBefore.substr(0, datBefore.find('\0')));
+  size_t found = 0;
+  while (found < history.size() &&
+         CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, history[found].data(),
+                        static_cast<int>(history[found].size()), query.data(),
+                        static_cast<int>(query.size())) != CSTR_EQUAL)
+    ++found;
+  if (found < history.size()) {
+    const std::string line = history[found];
+    history.erase(history.begin() + static_cast<long>(found));
+    history.insert(history.begin(), line);
+  } else if (!query.empty()) {
+    history.insert(history.begin(), query);
   }
-  return tracked;
+  all.insert(all.end(), history.begin(), history.end());
+
+  std::vector<std::string> shown;
+  bool lineDue = false;
+  for (const std::string& entry : all) {
+    if (entry == "-") {
+      lineDue = !shown.empty();
+      continue;
+    }
+    if (lineDue) shown.push_back("-");
+    lineDue = false;
+    shown.push_back(entry);
+  }
+  return shown;
 }
 
 std::string Quoted(const std::string& utf8) { return "\"" + utf8 + "\""; }
@@ -173,14 +129,14 @@ void ReportLines(std::string& out, const char* title, const std::string& ansiByt
 }
 
 int Run(int argc, char** argv) {
-  if (argc < 6) {
-    std::fprintf(stderr, "usage: %s FOLDER TRACE_FILE VQHOST_EXE X Y WORD...\n", argv[0]);
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: %s FOLDER VQHOST_EXE X Y WORD...\n", argv[0]);
     return 2;
   }
-  const std::string folder = argv[1], traceFile = argv[2], vqhost = argv[3];
-  const std::string point = std::string(argv[4]) + " " + argv[5];
+  const std::string folder = argv[1], vqhost = argv[2];
+  const std::string point = std::string(argv[3]) + " " + argv[4];
   std::string words;
-  for (int i = 6; i < argc; ++i) words += (i > 6 ? " " : "") + std::string(argv[i]);
+  for (int i = 5; i < argc; ++i) words += (i > 5 ? " " : "") + std::string(argv[i]);
   const std::string exe = JoinPath(folder, "tobrel.exe");
   const std::string dat = JoinPath(folder, "tobrel.dat");
   std::string report, error;
@@ -194,6 +150,8 @@ int Run(int argc, char** argv) {
     return 1;
   }
   const std::string fieldBefore = host.FieldText();
+  const std::string query = QueryOf(host.Field());
+  const std::vector<std::string> entries = MenuEntries(query, datBefore);
 
   Process tobrel;
   if (!tobrel.Start(exe, point, folder, error)) {
@@ -235,29 +193,22 @@ int Run(int argc, char** argv) {
                 r.left, r.top, r.right - r.left, r.bottom - r.top);
   report += where;
 
-  std::string trace;
-  TracedMenu shown;
-  if (ReadFileBytes(traceFile, trace) && ParseTrace(trace, tobrel.Pid(), shown)) {
-    report += "menu entries, as tobrel gave them to the window system:\n";
-    int n = 0;
-    for (const TracedItem& item : shown.items) {
-      if (item.separator) {
-        report += "         ----------------\n";
-        continue;
-      }
-      ++n;
-      report += std::string(n < 10 ? "     " : "    ") + std::to_string(n) + ". " +
-                Quoted(item.text) + "\n";
+  report += "query:              " + Quoted(Utf8FromAnsi(query)) +
+            " (the field's first 255 bytes at most)\n";
+  report += "menu entries, from the query and the history before:\n";
+  int n = 0;
+  std::string second;
+  for (const std::string& entry : entries) {
+    if (entry == "-") {
+      report += "         ----------------\n";
+      continue;
     }
-  } else {
-    report += "menu entries:       (no menu trace found in " + traceFile + ")\n";
+    if (++n == 2) second = entry;
+    report += std::string(n < 10 ? "     " : "    ") + std::to_string(n) + ". " +
+              Quoted(Utf8FromAnsi(entry)) + "\n";
   }
-  report += "chosen:             the second entry (Down, Down, Enter)\n";
-  const std::vector<std::string> after = SplitLines(datAfter);
-  report += "query captured:     " +
-            (after.empty() ? std::string("(none in the history)")
-                           : Quoted(Utf8FromAnsi(after[0])) + " (the history's new first line)") +
-            "\n";
+  report += "chosen:             the second entry (Down, Down, Enter)" +
+            (n >= 2 ? ": " + Quoted(Utf8FromAnsi(second)) : std::string()) + "\n";
   ReportLines(report, "history after:", datAfter, hasDat);
   report += "host field after:   " + Quoted(Utf8FromAnsi(fieldAfter)) + "\n";
   report += "tobrel exit code:   " + std::to_string(code) + "\n";

@@ -1,8 +1,9 @@
 // The simulated desktop's controls: what a test sets up before a run and
 // reads back after it. Everything here is state the Win32 functions of
 // sim_windows.h act on; nothing happens behind the program's back except
-// what a real desktop would do (a host moving its focus on Alt+K, the user
-// choosing a menu entry, closing a message box or a shown window).
+// what a real desktop would do (a host moving its focus on Alt+K while the
+// program sleeps or waits, the user choosing a menu entry, closing a
+// message box or a shown window).
 #pragma once
 
 #include <optional>
@@ -20,6 +21,7 @@ constexpr DWORD kOtherThread = 3;
 
 // A fresh desktop: no windows, no files, code page 932, cursor at (0, 0),
 // module "C:\tools\tobrel.exe", command line "C:\tools\tobrel.exe".
+// Handle values go on from the last desktop's and never repeat.
 void Reset();
 
 void SetCommandLine(const std::string &line);
@@ -27,6 +29,10 @@ void SetModuleFileName(const std::string &path);
 void SetCursor(int x, int y);
 // The program's process id, as another run of it would have its own.
 void SetProcessId(DWORD id);
+// The display's pixels per inch, as GetDeviceCaps reports them (96 at first).
+void SetDpi(int dpi);
+// Screen device contexts taken and not yet released.
+int LiveScreenDCs();
 
 // ---- Host and other foreign windows -------------------------------------
 
@@ -37,15 +43,18 @@ struct Host {
 };
 
 // A host on kHostThread whose Alt+K (Alt down, then K down, while its window
-// is the foreground window) puts the focus on its field. The host starts as
-// the foreground window with the focus on `other`.
+// is the foreground window) puts the focus on its field. Its thread handles
+// the keys while the program sleeps, taking the full 100 ms it is allowed,
+// or waits for messages or the user. The host starts as the foreground
+// window with the focus on `other`.
 Host StartHost(const std::string &fieldText);
 
 // A top-level window of another class on kOtherThread, made the foreground
 // window, with one focused edit control holding `fieldText`.
 Host StartOtherApp(const std::string &className, const std::string &fieldText);
 
-// The field ignores every message (returns 0, changes nothing).
+// With false, the control ignores every message (returns 0, changes
+// nothing); with true, it answers again.
 void SetAnswering(HWND control, bool answers);
 // The host's Alt+K does nothing.
 void SetHostIgnoresAltK(bool ignores);
@@ -53,7 +62,6 @@ void SetHostIgnoresAltK(bool ignores);
 void CloseHost();
 
 std::string TextOf(HWND control);
-HWND Foreground();
 HWND FocusOf(DWORD thread);
 
 // ---- Another run of the program ---------------------------------------
@@ -82,7 +90,6 @@ struct ShownMenu {
   UINT flags = 0;
   int x = 0;
   int y = 0;
-  HWND owner = nullptr;
   HWND foregroundAtShow = nullptr;
 };
 
@@ -98,7 +105,6 @@ int LiveMenus();
 // ---- Message boxes ------------------------------------------------------
 
 struct ShownBox {
-  HWND owner = nullptr;
   std::string text;
   std::string caption;
   UINT type = 0;
@@ -126,6 +132,8 @@ struct ProgramWindow {
 };
 // Every window the program created, destroyed ones included.
 std::vector<ProgramWindow> ProgramWindows();
+// Windows of the program not yet destroyed.
+int LiveWindows();
 
 // True when the message loop waited with nothing queued, no quit requested
 // and no window of the program visible: a process that would never end.
@@ -170,8 +178,6 @@ int FileOperations();
 //   "EM_REPLACESEL green", "MessageBoxA open", "MessageBoxA closed",
 //   "PostQuitMessage 0".
 const std::vector<std::string> &Journal();
-// Index of the first journal line starting with `prefix`, or -1.
-int Find(const std::string &prefix);
 
 int AttachedThreads();   // input attachments still in force
 int SleptMilliseconds();

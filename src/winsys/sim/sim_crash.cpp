@@ -18,6 +18,7 @@ bool FileOperationAfterDeath() {
   if (W().dead) return true;
   if (++W().fileOperations == W().dieAtFileOperation) {
     W().dead = true;
+    W().handles.clear();  // the system closes a dead process's files
     Log("process dies");
   }
   return W().dead;

@@ -1,7 +1,6 @@
 // Controls of other processes: the host's query field behaves as a
 // single-line edit control; every other foreign window only has a text.
 #include <cstdint>
-#include <cstdio>
 
 #include "sim_state.h"
 
@@ -24,9 +23,6 @@ void LogMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT:
       Log("SendMessageA WM_GETTEXT " + std::to_string(wParam));
       return;
-    case WM_SETTEXT:
-      Log("SendMessageA WM_SETTEXT " + TextArg(lParam));
-      return;
     case EM_SETSEL:
       Log("EM_SETSEL " + std::to_string(AsInt32(wParam)) + " " +
           std::to_string(AsInt32(static_cast<UINT_PTR>(lParam))));
@@ -34,27 +30,16 @@ void LogMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_REPLACESEL:
       Log("EM_REPLACESEL " + TextArg(lParam));
       return;
-    default: {
-      char line[40];
-      std::snprintf(line, sizeof line, "SendMessageA 0x%04X", msg);
-      Log(line);
-    }
   }
 }
 
+// The program selects from the start, so the start never passes the end.
 void SetSelection(WindowRec &w, int start, int end) {
   const int length = static_cast<int>(w.text.size());
-  if (start == -1) {
-    w.selStart = w.selEnd;
-    return;
-  }
   // Out-of-range positions, -1 for the end included, mean the end.
   auto clamp = [length](int v) { return v < 0 || v > length ? length : v; };
-  start = clamp(start);
-  end = clamp(end);
-  if (start > end) std::swap(start, end);
-  w.selStart = start;
-  w.selEnd = end;
+  w.selStart = clamp(start);
+  w.selEnd = clamp(end);
 }
 
 void ReplaceSelection(WindowRec &w, const std::string &with) {
@@ -74,10 +59,6 @@ LRESULT ForeignControlMessage(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lPar
       return static_cast<LRESULT>(w.text.size());
     case WM_GETTEXT:
       return CopyTextOut(w.text, wParam, lParam);
-    case WM_SETTEXT:
-      w.text = TextArg(lParam);
-      w.selStart = w.selEnd = 0;
-      return TRUE;
     case EM_SETSEL:
       if (w.isEdit) SetSelection(w, AsInt32(wParam), AsInt32(static_cast<UINT_PTR>(lParam)));
       return 0;

@@ -88,23 +88,6 @@ OpenRec *HandleOf(HANDLE h) {
   return it == W().handles.end() ? nullptr : &it->second;
 }
 
-std::string DispositionName(DWORD disposition) {
-  switch (disposition) {
-    case CREATE_NEW:
-      return "CREATE_NEW";
-    case CREATE_ALWAYS:
-      return "CREATE_ALWAYS";
-    case OPEN_EXISTING:
-      return "OPEN_EXISTING";
-    case OPEN_ALWAYS:
-      return "OPEN_ALWAYS";
-    case TRUNCATE_EXISTING:
-      return "TRUNCATE_EXISTING";
-    default:
-      return std::to_string(disposition);
-  }
-}
-
 HANDLE FailOpen(DWORD error) {
   SetLastError(error);
   return INVALID_HANDLE_VALUE;
@@ -164,43 +147,39 @@ int OpenFileHandles() { return static_cast<int>(W().handles.size()); }
 }  // namespace sim
 
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
-                          LPSECURITY_ATTRIBUTES, DWORD dwCreationDisposition,
-                          DWORD dwFlagsAndAttributes, HANDLE) {
+                          LPSECURITY_ATTRIBUTES, DWORD dwCreationDisposition, DWORD, HANDLE) {
   if (FileOperationAfterDeath()) return FailOpen(ERROR_INVALID_HANDLE);
   const std::string path = lpFileName != nullptr ? lpFileName : "";
-  Log("CreateFileA " + path + " " + DispositionName(dwCreationDisposition));
-  if (dwCreationDisposition < CREATE_NEW || dwCreationDisposition > TRUNCATE_EXISTING) {
+  // The program creates anew (CREATE_NEW only where nothing is),
+  // or opens what exists.
+  const bool creates = dwCreationDisposition == CREATE_ALWAYS;
+  const bool createsNew = dwCreationDisposition == CREATE_NEW;
+  if (!creates && !createsNew && dwCreationDisposition != OPEN_EXISTING)
     return FailOpen(ERROR_INVALID_PARAMETER);
-  }
+  Log("CreateFileA " + path +
+      (creates ? " CREATE_ALWAYS" : createsNew ? " CREATE_NEW" : " OPEN_EXISTING"));
   const std::string key = Key(path);
   if (key.empty()) return FailOpen(ERROR_PATH_NOT_FOUND);
   if (IsDirectory(key)) return FailOpen(ERROR_ACCESS_DENIED);
   const std::string folder = FolderOf(key);
   if (!folder.empty() && FileAt(folder)) return FailOpen(ERROR_PATH_NOT_FOUND);
 
-  const bool truncates =
-      dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == TRUNCATE_EXISTING;
   FilePtr file = FileAt(key);
+  if (file && createsNew) return FailOpen(ERROR_FILE_EXISTS);
   if (!file) {
-    if (dwCreationDisposition == OPEN_EXISTING || dwCreationDisposition == TRUNCATE_EXISTING) {
-      return FailOpen(ERROR_FILE_NOT_FOUND);
-    }
+    if (!creates && !createsNew) return FailOpen(ERROR_FILE_NOT_FOUND);
     if (W().deniedFolders.count(folder) != 0) return FailOpen(ERROR_ACCESS_DENIED);
     file = std::make_shared<FileData>();
     file->path = path;
-    file->readOnly = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     W().files[key] = file;
-    SetLastError(ERROR_SUCCESS);
   } else {
-    if (dwCreationDisposition == CREATE_NEW) return FailOpen(ERROR_FILE_EXISTS);
-    const bool writes = (dwDesiredAccess & GENERIC_WRITE) != 0 || truncates;
-    if (file->readOnly && writes) return FailOpen(ERROR_ACCESS_DENIED);
-    const DWORD effective = dwDesiredAccess | (truncates ? GENERIC_WRITE : 0);
+    if (file->readOnly && ((dwDesiredAccess & GENERIC_WRITE) != 0 || creates)) {
+      return FailOpen(ERROR_ACCESS_DENIED);
+    }
+    // Emptying the file counts as writing it.
+    const DWORD effective = dwDesiredAccess | (creates ? GENERIC_WRITE : 0);
     if (SharingConflict(file, effective, dwShareMode)) return FailOpen(ERROR_SHARING_VIOLATION);
-    if (truncates) file->bytes.clear();
-    const bool reportsExisting =
-        dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS;
-    SetLastError(reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    if (creates) file->bytes.clear();
   }
   const UINT_PTR h = NewHandle();
   W().handles[h] = OpenRec{file, dwDesiredAccess, dwShareMode, 0};
@@ -278,7 +257,8 @@ DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName) {
   return file->readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
 }
 
-BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
+// The program always asks to replace the target.
+BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD) {
   if (FileOperationAfterDeath()) return Fail(ERROR_INVALID_HANDLE);
   const std::string from = lpExistingFileName != nullptr ? lpExistingFileName : "";
   const std::string to = lpNewFileName != nullptr ? lpNewFileName : "";
@@ -288,14 +268,9 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
   FilePtr source = FileAt(fromKey);
   if (!source) return Fail(IsDirectory(fromKey) ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
   if (DeleteBlocked(source)) return Fail(ERROR_SHARING_VIOLATION);
-  if (fromKey == toKey) {
-    source->path = to;  // a change of case only
-    return TRUE;
-  }
   FilePtr target = FileAt(toKey);
   const bool targetIsDirectory = IsDirectory(toKey);
   if (target || targetIsDirectory) {
-    if ((dwFlags & MOVEFILE_REPLACE_EXISTING) == 0) return Fail(ERROR_ALREADY_EXISTS);
     if (targetIsDirectory || target->readOnly || DeleteBlocked(target)) {
       return Fail(ERROR_ACCESS_DENIED);
     }

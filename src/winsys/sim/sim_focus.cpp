@@ -1,5 +1,5 @@
 // Foreground window, per-thread keyboard focus, input attachment and the
-// keyboard, including the host's own Alt+K that puts focus on its field.
+// keyboard, which hands each key to the foreground window's thread.
 #include <algorithm>
 #include <cstdio>
 
@@ -9,10 +9,6 @@ using namespace sim;
 using namespace sim::detail;
 
 namespace {
-
-constexpr BYTE kVkK = 0x4B;
-constexpr BYTE kVkLMenu = 0xA4;
-constexpr BYTE kVkRMenu = 0xA5;
 
 std::pair<DWORD, DWORD> Pair(DWORD a, DWORD b) { return {std::min(a, b), std::max(a, b)}; }
 
@@ -24,23 +20,6 @@ bool HasQueue(DWORD thread) {
     if (entry.second.alive && entry.second.thread == thread) return true;
   }
   return false;
-}
-
-HWND TopLevelOf(HWND h) {
-  WindowRec *w = KnownWindow(h);
-  while (w != nullptr && w->parent != nullptr) {
-    WindowRec *parent = KnownWindow(w->parent);
-    if (parent == nullptr) break;
-    w = parent;
-  }
-  return w != nullptr ? w->hwnd : nullptr;
-}
-
-void HostSeesAltK() {
-  const std::optional<Host> &host = W().host;
-  if (!host || W().hostIgnoresAltK) return;
-  if (W().foreground == nullptr || W().foreground != host->window) return;
-  if (LiveWindow(host->field) != nullptr) W().focus[kHostThread] = host->field;
 }
 
 }  // namespace
@@ -78,8 +57,6 @@ void ForgetThread(DWORD thread) {
 
 namespace sim {
 
-HWND Foreground() { return W().foreground; }
-
 HWND FocusOf(DWORD thread) {
   auto it = W().focus.find(thread);
   return it == W().focus.end() ? nullptr : it->second;
@@ -96,7 +73,7 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  W().foreground = TopLevelOf(hWnd);
+  W().foreground = hWnd;
   if (w->thread == kProgramThread) W().focus[kProgramThread] = hWnd;
   return TRUE;
 }
@@ -151,9 +128,9 @@ BOOL WINAPI AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL fAttach) {
 
 HWND WINAPI GetFocus() {
   Log("GetFocus");
+  // The program's thread has the lowest id, so it stands first in a pair.
   for (const auto &pair : W().attachments) {
     if (pair.first == kProgramThread) return FocusOf(pair.second);
-    if (pair.second == kProgramThread) return FocusOf(pair.first);
   }
   return FocusOf(kProgramThread);
 }
@@ -163,9 +140,8 @@ void WINAPI keybd_event(BYTE bVk, BYTE, DWORD dwFlags, ULONG_PTR) {
   char line[40];
   std::snprintf(line, sizeof line, "keybd_event %02X %s", bVk, up ? "up" : "down");
   Log(line);
-  if (bVk == VK_MENU || bVk == kVkLMenu || bVk == kVkRMenu) {
-    W().altDown = !up;
-  } else if (bVk == kVkK && !up && W().altDown) {
-    HostSeesAltK();
-  }
+  // Keys reach the thread of the foreground window, which handles them
+  // when it runs; only the host does anything with them.
+  const WindowRec *front = LiveWindow(W().foreground);
+  if (front != nullptr && front->thread == kHostThread) HostReceivesKey(bVk, up);
 }

@@ -1,9 +1,48 @@
 // The foreign processes on the desktop: the host with its query field and
-// any other application, and finding their windows.
+// its Alt+K, any other application, and finding their windows.
 #include "sim_state.h"
 
 using namespace sim;
 using namespace sim::detail;
+
+namespace {
+
+constexpr BYTE kVkK = 0x4B;
+constexpr BYTE kVkLMenu = 0xA4;
+constexpr BYTE kVkRMenu = 0xA5;
+
+// The host may take this long to handle a key, as long as the program
+// allows it; the simulated one always takes it all, so a shorter wait shows.
+constexpr int kHostReactionMs = 100;
+
+void HostHandles(const KeyInput &key) {
+  if (key.vk == VK_MENU || key.vk == kVkLMenu || key.vk == kVkRMenu) {
+    W().hostAltDown = !key.up;
+    return;
+  }
+  if (key.vk == kVkK && !key.up && W().hostAltDown && !W().hostIgnoresAltK)
+    W().focus[kHostThread] = W().host->field;
+}
+
+}  // namespace
+
+namespace sim::detail {
+
+void HostReceivesKey(BYTE vk, bool up) {
+  if (W().host) W().hostInput.push_back(KeyInput{vk, up, W().slept});
+}
+
+void HostRuns(bool waitsForMessages) {
+  std::deque<KeyInput> &input = W().hostInput;
+  while (!input.empty() &&
+         (waitsForMessages || input.front().pressedAt + kHostReactionMs <= W().slept)) {
+    const KeyInput key = input.front();
+    input.pop_front();
+    HostHandles(key);
+  }
+}
+
+}  // namespace sim::detail
 
 namespace sim {
 
@@ -45,6 +84,8 @@ void CloseHost() {
     ForgetWindow(w.hwnd);
   }
   ForgetThread(kHostThread);
+  W().hostInput.clear();
+  W().hostAltDown = false;
   W().host.reset();
 }
 
@@ -55,16 +96,13 @@ std::string TextOf(HWND control) {
 
 }  // namespace sim
 
-HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName) {
+// By class only: the program names no title.
+HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR) {
   Log(std::string("FindWindowA ") + (lpClassName != nullptr ? lpClassName : ""));
   const std::string cls = lpClassName != nullptr ? FoldCase(lpClassName) : std::string();
-  const std::string title = lpWindowName != nullptr ? FoldCase(lpWindowName) : std::string();
   for (const auto &entry : W().windows) {
     const WindowRec &w = entry.second;
-    if (!w.alive || !w.created || w.parent != nullptr) continue;
-    if (lpClassName != nullptr && FoldCase(w.className) != cls) continue;
-    if (lpWindowName != nullptr && FoldCase(w.text) != title) continue;
-    return w.hwnd;
+    if (w.alive && w.created && w.parent == nullptr && FoldCase(w.className) == cls) return w.hwnd;
   }
   return nullptr;
 }

@@ -74,9 +74,9 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
   shown.flags = uFlags;
   shown.x = x;
   shown.y = y;
-  shown.owner = hWnd;
   shown.foregroundAtShow = W().foreground;
   W().shownMenus.push_back(shown);
+  HostRuns(true);  // while the user looks at the menu
 
   std::optional<int> choice = W().menuChoice;
   if (choice && *choice < 0) *choice += static_cast<int>(shown.entries.size());
@@ -84,14 +84,12 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
   const bool chosen = choice && *choice >= 0 &&
                       *choice < static_cast<int>(shown.entries.size()) &&
                       (shown.entries[static_cast<std::size_t>(*choice)].flags & MF_SEPARATOR) == 0;
-  const bool returnCmd = (uFlags & TPM_RETURNCMD) != 0;
   if (!chosen) {
     Log("menu dismiss");
-    return returnCmd ? 0 : TRUE;
+    return TRUE;
   }
   Log("menu choose " + std::to_string(*choice));
   const UINT_PTR id = shown.entries[static_cast<std::size_t>(*choice)].id;
-  if (returnCmd) return static_cast<BOOL>(id);
   // WM_COMMAND carries the id in its low word only.
   Post(hWnd, WM_COMMAND, id & 0xFFFF, 0);
   return TRUE;

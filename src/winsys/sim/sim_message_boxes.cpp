@@ -11,20 +11,14 @@ const std::vector<ShownBox> &Boxes() { return W().boxes; }
 
 }  // namespace sim
 
-int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
-  // Windows shows nothing for an owner that no longer exists.
-  if (hWnd != nullptr && LiveWindow(hWnd) == nullptr) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    Log("MessageBoxA invalid owner");
-    return 0;
-  }
+int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   ShownBox box;
-  box.owner = hWnd;
   box.text = lpText != nullptr ? lpText : "";
   box.caption = lpCaption != nullptr ? lpCaption : "Error";
   box.type = uType;
   W().boxes.push_back(box);
   Log("MessageBoxA open");
+  HostRuns(true);
   DispatchQueued();
   Log("MessageBoxA closed");
   return IDOK;

@@ -21,12 +21,6 @@ MSG MakeMsg(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return m;
 }
 
-bool Matches(const MSG &m, HWND hwnd, UINT first, UINT last) {
-  if (hwnd != nullptr && m.hwnd != hwnd) return false;
-  if ((first != 0 || last != 0) && (m.message < first || m.message > last)) return false;
-  return true;
-}
-
 void MarkHung() {
   W().hung = true;
   Log("hung");
@@ -67,12 +61,6 @@ void DispatchQueued() {
     }
     MSG m = W().queue.front();
     W().queue.pop_front();
-    if (m.message == WM_QUIT) {
-      // A posted WM_QUIT ends the modal loop and stays due for the outer one.
-      W().quitPending = true;
-      W().quitPendingCode = static_cast<int>(m.wParam);
-      return;
-    }
     Dispatch(m);
   }
 }
@@ -87,10 +75,6 @@ std::optional<int> QuitCode() { return W().quitCode; }
 }  // namespace sim
 
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-  if (hWnd == nullptr) {
-    Post(nullptr, Msg, wParam, lParam);  // a thread message
-    return TRUE;
-  }
   WindowRec *w = LiveWindow(hWnd);
   if (w == nullptr) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -114,15 +98,17 @@ void WINAPI PostQuitMessage(int nExitCode) {
   Log("PostQuitMessage " + std::to_string(nExitCode));
 }
 
-BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+// Every message, in order: the program filters none.
+BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND, UINT, UINT) {
   if (lpMsg == nullptr) return -1;
   std::deque<MSG> &queue = W().queue;
-  for (auto it = queue.begin(); it != queue.end(); ++it) {
-    if (!Matches(*it, hWnd, wMsgFilterMin, wMsgFilterMax)) continue;
-    *lpMsg = *it;
-    queue.erase(it);
-    return lpMsg->message == WM_QUIT ? FALSE : TRUE;
+  if (!queue.empty()) {
+    *lpMsg = queue.front();
+    queue.pop_front();
+    return TRUE;
   }
+  // Nothing queued: the thread waits, and the others run.
+  HostRuns(true);
   if (W().quitPending) {
     W().quitPending = false;
     *lpMsg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(W().quitPendingCode), 0);

@@ -183,6 +183,7 @@ DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
   Log("WaitForSingleObject process " + std::to_string(dwMilliseconds));
   if (process->second == kOtherRunProcess && OtherRunEnded()) return WAIT_OBJECT_0;
   W().slept += static_cast<int>(dwMilliseconds);
+  HostRuns(false);  // time passes for the others too
   return WAIT_TIMEOUT;
 }
 

@@ -1,5 +1,6 @@
 // The program's process: command line, module, cursor, time and the
 // thread's last error.
+#include <algorithm>
 #include <cstring>
 
 #include "sim_state.h"
@@ -18,32 +19,17 @@ int SleptMilliseconds() { return W().slept; }
 
 LPSTR WINAPI GetCommandLineA() { return &W().commandLine[0]; }
 
-HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
-  if (lpModuleName == nullptr) return AsHandle<HMODULE>(kInstanceValue);
-  SetLastError(ERROR_MOD_NOT_FOUND);
-  return nullptr;
-}
+// The program asks only for its own module.
+HMODULE WINAPI GetModuleHandleA(LPCSTR) { return AsHandle<HMODULE>(kInstanceValue); }
 
-// As Windows since Vista: a name that does not fit is cut to nSize - 1
-// bytes plus the NUL, and nSize comes back with ERROR_INSUFFICIENT_BUFFER.
-DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
-  if (hModule != nullptr && HandleValue(hModule) != kInstanceValue) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return 0;
-  }
+// The program's own file, cut to fit as Windows does.
+DWORD WINAPI GetModuleFileNameA(HMODULE, LPSTR lpFilename, DWORD nSize) {
+  if (nSize == 0) return 0;
   const std::string &path = W().moduleFileName;
-  if (lpFilename == nullptr || nSize == 0) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return 0;
-  }
-  if (path.size() < nSize) {
-    std::memcpy(lpFilename, path.c_str(), path.size() + 1);
-    return static_cast<DWORD>(path.size());
-  }
-  std::memcpy(lpFilename, path.data(), nSize - 1);
-  lpFilename[nSize - 1] = '\0';
-  SetLastError(ERROR_INSUFFICIENT_BUFFER);
-  return nSize;
+  const std::size_t count = std::min<std::size_t>(path.size(), nSize - 1);
+  std::memcpy(lpFilename, path.data(), count);
+  lpFilename[count] = '\0';
+  return static_cast<DWORD>(count);
 }
 
 BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
@@ -55,6 +41,7 @@ BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
 void WINAPI Sleep(DWORD dwMilliseconds) {
   W().slept += static_cast<int>(dwMilliseconds);
   Log("Sleep " + std::to_string(dwMilliseconds));
+  HostRuns(false);
 }
 
 DWORD WINAPI GetLastError() { return W().lastError; }

@@ -12,9 +12,11 @@ World &W() {
 void Log(const std::string &line) { W().journal.push_back(line); }
 
 UINT_PTR NewHandle() {
-  // Steps of 4 keep the values looking like real, aligned handles.
-  UINT_PTR value = W().nextHandle;
-  W().nextHandle += 4;
+  // Outside the world, so a handle kept from an earlier desktop names
+  // nothing on the next. Steps of 4 look like real, aligned handles.
+  static UINT_PTR next = 0x1000;
+  const UINT_PTR value = next;
+  next += 4;
   return value;
 }
 
@@ -23,13 +25,5 @@ UINT_PTR NewHandle() {
 void Reset() { detail::W() = detail::World{}; }
 
 const std::vector<std::string> &Journal() { return detail::W().journal; }
-
-int Find(const std::string &prefix) {
-  const std::vector<std::string> &lines = detail::W().journal;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].compare(0, prefix.size(), prefix) == 0) return static_cast<int>(i);
-  }
-  return -1;
-}
 
 }  // namespace sim

@@ -73,6 +73,14 @@ struct OpenRec {
   std::size_t pos = 0;
 };
 
+// A key pressed while a window of the host's thread had the foreground,
+// not yet handled by that thread.
+struct KeyInput {
+  BYTE vk = 0;
+  bool up = false;
+  int pressedAt = 0;  // on the desktop's clock, in milliseconds
+};
+
 // Another run of the program (sim_other_run.cpp).
 struct OtherRunRec {
   HWND form = nullptr;
@@ -84,7 +92,6 @@ struct OtherRunRec {
 
 struct World {
   std::vector<std::string> journal;
-  UINT_PTR nextHandle = 0x1000;
 
   std::map<UINT_PTR, WindowRec> windows;  // in creation order, never erased
   std::vector<ClassRec> classes;
@@ -94,7 +101,8 @@ struct World {
   std::map<DWORD, HWND> focus;
   HWND foreground = nullptr;
   std::set<std::pair<DWORD, DWORD>> attachments;  // (lower, higher) thread id
-  bool altDown = false;
+  std::deque<KeyInput> hostInput;
+  bool hostAltDown = false;
   bool hostIgnoresAltK = false;
   std::optional<Host> host;
 
@@ -119,6 +127,10 @@ struct World {
   std::string moduleFileName = "C:\\tools\\tobrel.exe";
   std::string commandLine = moduleFileName;
   POINT cursor{0, 0};
+  int dpi = 96;
+  std::set<UINT_PTR> screenDCs;  // handed out and not yet released
+  int slept = 0;  // the desktop's clock: only the program's sleeping moves it
+
   DWORD processId = 1000 + kProgramThread;
 
   int fileOperations = 0;
@@ -129,13 +141,13 @@ struct World {
   std::optional<OtherRunRec> otherRun;
   std::map<UINT_PTR, DWORD> processHandles;  // handle -> process id
   std::set<UINT_PTR> mutexes;
-  int slept = 0;
 };
 
 World &W();
 void Log(const std::string &line);
 
-// A fresh fake handle value, never 0 and never INVALID_HANDLE_VALUE.
+// A fresh fake handle value, never 0, never INVALID_HANDLE_VALUE and never
+// one given out before in this process, resets included.
 UINT_PTR NewHandle();
 template <typename T>
 T AsHandle(UINT_PTR value) {
@@ -149,7 +161,7 @@ UINT_PTR HandleValue(T handle) {
 // The program's module, as GetModuleHandleA(nullptr) gives it.
 constexpr UINT_PTR kInstanceValue = 0x00400000;
 
-// Windows (sim_windows_messages.cpp).
+// Windows (sim_windows.cpp).
 WindowRec *KnownWindow(HWND h);  // alive or not
 WindowRec *LiveWindow(HWND h);
 HWND NewForeignWindow(DWORD thread, HWND parent, const std::string &className,
@@ -181,6 +193,12 @@ void DispatchQueued();
 const char *Who(HWND h);  // "program", "host", "other" or "0"
 void ForgetWindow(HWND h);  // it vanished: no focus, no foreground
 void ForgetThread(DWORD thread);
+
+// The host (sim_host.cpp). Its thread gets through the keys it was sent
+// while the program sleeps (those it has had its reaction time for) or
+// waits for messages or the user (all of them).
+void HostReceivesKey(BYTE vk, bool up);
+void HostRuns(bool waitsForMessages);
 
 // Code page 932 (sim_text.cpp).
 bool IsLead(unsigned char c);

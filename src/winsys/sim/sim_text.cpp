@@ -38,8 +38,6 @@ std::string FoldCase(const std::string &text) {
 
 using namespace sim::detail;
 
-UINT WINAPI GetACP() { return 932; }
-
 BOOL WINAPI IsDBCSLeadByte(BYTE TestChar) { return IsLead(TestChar) ? TRUE : FALSE; }
 
 DWORD WINAPI CharLowerBuffA(LPSTR lpsz, DWORD cchLength) {

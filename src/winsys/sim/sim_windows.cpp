@@ -94,6 +94,14 @@ std::vector<ProgramWindow> ProgramWindows() {
   return out;
 }
 
+int LiveWindows() {
+  int count = 0;
+  for (const auto &entry : W().windows) {
+    count += entry.second.thread == kProgramThread && entry.second.alive ? 1 : 0;
+  }
+  return count;
+}
+
 }  // namespace sim
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA *wc) {
@@ -137,24 +145,16 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   CREATESTRUCTA cs{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
                    static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
   LPARAM csParam = reinterpret_cast<LPARAM>(&cs);
-  // The caption is set by DefWindowProcA's WM_NCCREATE, as on Windows.
-  if (!CallProgramWindow(w, WM_NCCREATE, 0, csParam)) {
-    CallProgramWindow(w, WM_NCDESTROY, 0, 0);
-    w.alive = false;
-    return nullptr;
-  }
-  if (CallProgramWindow(w, WM_CREATE, 0, csParam) == -1) {
-    DestroyWindow(h);
-    w.alive = false;
-    return nullptr;
-  }
-  if (!w.alive) return nullptr;  // destroyed itself while being created
+  // The caption is set by DefWindowProcA's WM_NCCREATE, as on Windows; the
+  // program's procedures let every creation go on.
+  CallProgramWindow(w, WM_NCCREATE, 0, csParam);
+  CallProgramWindow(w, WM_CREATE, 0, csParam);
   w.created = true;
   if ((dwStyle & WS_VISIBLE) != 0) w.visible = w.everShown = true;
   return h;
 }
 
-LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM, LPARAM lParam) {
   WindowRec *w = LiveWindow(hWnd);
   switch (Msg) {
     case WM_NCCREATE: {
@@ -165,14 +165,6 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
       DestroyWindow(hWnd);
       return 0;
-    case WM_SETTEXT:
-      if (w == nullptr) return FALSE;
-      w->text = lParam != 0 ? reinterpret_cast<const char *>(lParam) : "";
-      return TRUE;
-    case WM_GETTEXT:
-      return w != nullptr ? CopyTextOut(w->text, wParam, lParam) : 0;
-    case WM_GETTEXTLENGTH:
-      return w != nullptr ? static_cast<LRESULT>(w->text.size()) : 0;
     default:
       return 0;
   }
@@ -193,28 +185,17 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
   w.destroying = true;
   w.visible = false;
   CallProgramWindow(w, WM_DESTROY, 0, 0);
-  std::vector<HWND> children;
-  for (const auto &entry : W().windows) {
-    if (entry.second.alive && entry.second.parent == hWnd) children.push_back(entry.second.hwnd);
-  }
-  for (HWND child : children) DestroyWindow(child);
   CallProgramWindow(w, WM_NCDESTROY, 0, 0);
   w.alive = false;
   ForgetWindow(hWnd);
   return TRUE;
 }
 
-BOOL WINAPI IsWindow(HWND hWnd) { return LiveWindow(hWnd) != nullptr ? TRUE : FALSE; }
-
-BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
+BOOL WINAPI ShowWindow(HWND hWnd, int) {
   WindowRec *w = LiveWindow(hWnd);
   if (w == nullptr) return FALSE;
   const BOOL wasVisible = w->visible ? TRUE : FALSE;
-  if (nCmdShow == SW_HIDE) {
-    w->visible = false;
-  } else {
-    w->visible = w->everShown = true;
-  }
+  w->visible = w->everShown = true;  // the program only ever shows
   return wasVisible;
 }
 

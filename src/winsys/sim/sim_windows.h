@@ -7,7 +7,6 @@
 
 #define WINAPI
 #define CALLBACK
-#define APIENTRY
 
 typedef int BOOL;
 typedef unsigned char BYTE;
@@ -22,7 +21,6 @@ typedef UINT_PTR WPARAM;
 typedef LONG_PTR LPARAM;
 typedef LONG_PTR LRESULT;
 typedef DWORD LCID;
-typedef char CHAR;
 typedef const char *LPCSTR;
 typedef char *LPSTR;
 typedef void *LPVOID;
@@ -37,6 +35,7 @@ struct HINSTANCE__;
 struct HFONT__;
 struct HICON__;
 struct HBRUSH__;
+struct HDC__;
 typedef HWND__ *HWND;
 typedef HMENU__ *HMENU;
 typedef HINSTANCE__ *HINSTANCE;
@@ -45,6 +44,7 @@ typedef HFONT__ *HFONT;
 typedef HICON__ *HICON;
 typedef HICON HCURSOR;
 typedef HBRUSH__ *HBRUSH;
+typedef HDC__ *HDC;
 typedef void *HANDLE;
 typedef void *HGDIOBJ;
 typedef WORD ATOM;
@@ -115,7 +115,6 @@ typedef const RECT *LPCRECT;
 // Messages.
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
-#define WM_SETTEXT 0x000C
 #define WM_GETTEXT 0x000D
 #define WM_GETTEXTLENGTH 0x000E
 #define WM_CLOSE 0x0010
@@ -123,27 +122,15 @@ typedef const RECT *LPCRECT;
 #define WM_SETFONT 0x0030
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
-#define WM_KEYDOWN 0x0100
-#define WM_KEYUP 0x0101
 #define WM_COMMAND 0x0111
 #define EM_SETSEL 0x00B1
 #define EM_REPLACESEL 0x00C2
 
 // Window styles and ShowWindow.
-#define WS_OVERLAPPED 0x00000000L
 #define WS_VISIBLE 0x10000000L
 #define WS_POPUP 0x80000000L
-#define WS_CAPTION 0x00C00000L
-#define WS_SYSMENU 0x00080000L
-#define WS_THICKFRAME 0x00040000L
-#define WS_MINIMIZEBOX 0x00020000L
-#define WS_MAXIMIZEBOX 0x00010000L
-#define WS_OVERLAPPEDWINDOW \
-  (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
-#define CW_USEDEFAULT (static_cast<int>(0x80000000u))
-#define SW_HIDE 0
+#define WS_OVERLAPPEDWINDOW 0x00CF0000L  // caption, system menu, sizing frame, min and max boxes
 #define SW_SHOWNORMAL 1
-#define SW_SHOW 5
 #define GWLP_USERDATA (-21)
 #define COLOR_BTNFACE 15
 
@@ -155,18 +142,17 @@ typedef const RECT *LPCRECT;
 #define MF_STRING 0x00000000L
 #define MF_SEPARATOR 0x00000800L
 #define MF_CHECKED 0x00000008L
-#define MF_UNCHECKED 0x00000000L
 #define MFT_RADIOCHECK 0x00000200L
 #define TPM_LEFTALIGN 0x0000L
 #define TPM_RIGHTBUTTON 0x0002L
-#define TPM_RETURNCMD 0x0100L
 
 // Message boxes.
 #define MB_OK 0x00000000L
 #define MB_ICONERROR 0x00000010L
-#define MB_ICONHAND MB_ICONERROR
-#define MB_ICONSTOP MB_ICONERROR
 #define IDOK 1
+
+// Display.
+#define LOGPIXELSY 90
 
 // Fonts.
 #define SHIFTJIS_CHARSET 128
@@ -185,8 +171,6 @@ typedef const RECT *LPCRECT;
 #define CREATE_NEW 1
 #define CREATE_ALWAYS 2
 #define OPEN_EXISTING 3
-#define OPEN_ALWAYS 4
-#define TRUNCATE_EXISTING 5
 #define FILE_ATTRIBUTE_READONLY 0x00000001
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
@@ -212,12 +196,9 @@ typedef const RECT *LPCRECT;
 #define ERROR_ACCESS_DENIED 5L
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_SHARING_VIOLATION 32L
-#define ERROR_HANDLE_DISK_FULL 39L
 #define ERROR_FILE_EXISTS 80L
 #define ERROR_INVALID_PARAMETER 87L
 #define ERROR_DISK_FULL 112L
-#define ERROR_INSUFFICIENT_BUFFER 122L
-#define ERROR_MOD_NOT_FOUND 126L
 #define ERROR_ALREADY_EXISTS 183L
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
@@ -267,7 +248,6 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
                             HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI DestroyWindow(HWND hWnd);
-BOOL WINAPI IsWindow(HWND hWnd);
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow);
 LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex);
@@ -284,6 +264,11 @@ BOOL WINAPI AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lp
 BOOL WINAPI DestroyMenu(HMENU hMenu);
 BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd,
                            LPCRECT prcRect);
+
+// Display.
+HDC WINAPI GetDC(HWND hWnd);
+int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
+int WINAPI GetDeviceCaps(HDC hdc, int index);
 
 // Fonts.
 HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
@@ -311,7 +296,6 @@ void WINAPI SetLastError(DWORD dwErrCode);
 // The process and its texts.
 DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
 LPSTR WINAPI GetCommandLineA();
-UINT WINAPI GetACP();
 BOOL WINAPI IsDBCSLeadByte(BYTE TestChar);
 DWORD WINAPI CharLowerBuffA(LPSTR lpsz, DWORD cchLength);
 BOOL WINAPI OemToCharA(LPCSTR pSrc, LPSTR pDst);
