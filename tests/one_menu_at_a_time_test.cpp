@@ -38,3 +38,33 @@ TEST_F(ProgramRun, AnotherRunInItsMenuEndsBeforeThisOneReads) {
     EXPECT_FALSE(sim::Hung());
   }
 }
+
+TEST_F(ProgramRun, ALaterRunEndsThisOnesMenuButNotItsError) {
+  struct Case {
+    const char *name;
+    bool historyFails;
+    LRESULT answer;
+    std::string field;
+    bool formShown;
+    std::string file;
+  } cases[] = {
+      // The entry the user was about to choose is not chosen; the history
+      // is saved all the same.
+      {"asked in its menu: closes it as Escape would", false, TRUE, "red green", false,
+       "red green\r\n"},
+      {"asked in its error box: stays", true, FALSE, "red green", true, "<none>"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    if (c.historyFails) sim::PutDirectory(kHistoryFile);
+    sim::Host Host = sim::StartHost("red green");
+    sim::ChooseEntry(1);
+    sim::LaterRunAsks();
+    EXPECT_EQ(Run("1 1"), 0);
+    EXPECT_EQ(sim::LaterRunAnswer(), c.answer);
+    EXPECT_EQ(sim::TextOf(Host.field), c.field);
+    EXPECT_EQ(AnyWindowShown(), c.formShown);
+    EXPECT_EQ(History(), c.file);
+  }
+}

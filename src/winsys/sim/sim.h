@@ -77,6 +77,14 @@ constexpr DWORD kOtherRunThread = 4;
 HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::string &savedHistory);
 bool OtherRunEnded();
 
+// A later run of the program, started while this one waits in its next
+// menu or message box, asks it to give way: it sends the program's
+// registered message to the program's form, as the program itself does.
+void LaterRunAsks();
+// What this run answered (TRUE: it ends), or nullopt when it was never
+// asked (it had no form yet, or registered no message).
+std::optional<LRESULT> LaterRunAnswer();
+
 // ---- Menus ----------------------------------------------------------------
 
 struct MenuEntry {

@@ -13,6 +13,13 @@ using namespace sim::detail;
 namespace {
 
 constexpr UINT kFirstRegisteredMessage = 0xC000;
+
+// Registered messages belong to the session, not to one run: the program
+// keeps what it once registered, so they outlive a Reset.
+std::vector<std::string> &RegisteredMessages() {
+  static std::vector<std::string> names;
+  return names;
+}
 constexpr DWORD kOtherRunProcess = 1000 + kOtherRunThread;
 
 void EndOtherRun() {
@@ -64,7 +71,28 @@ HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::strin
 
 bool OtherRunEnded() { return W().otherRun && W().otherRun->ended; }
 
+void LaterRunAsks() { W().laterRunAsks = true; }
+std::optional<LRESULT> LaterRunAnswer() { return W().laterRunAnswer; }
+
 }  // namespace sim
+
+namespace sim::detail {
+
+void LaterRunMayAsk() {
+  if (!W().laterRunAsks || RegisteredMessages().empty()) return;
+  for (auto &entry : W().windows) {
+    WindowRec &w = entry.second;
+    if (w.thread != kProgramThread || !w.alive || !w.created || w.parent != nullptr ||
+        w.className != "Ttobrel")
+      continue;
+    W().laterRunAsks = false;
+    Log("later run asks");
+    W().laterRunAnswer = CallProgramWindow(w, kFirstRegisteredMessage, 0, 0);
+    return;
+  }
+}
+
+}  // namespace sim::detail
 
 namespace sim::detail {
 
@@ -115,7 +143,7 @@ UINT WINAPI RegisterWindowMessageA(LPCSTR lpString) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  std::vector<std::string> &names = W().registeredMessages;
+  std::vector<std::string> &names = RegisteredMessages();
   const std::string folded = FoldCase(lpString);
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (names[i] == folded) return kFirstRegisteredMessage + static_cast<UINT>(i);
@@ -189,5 +217,6 @@ DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
 
 BOOL WINAPI EndMenu() {
   Log("EndMenu");
+  W().menuOpen = false;
   return TRUE;
 }

@@ -137,8 +137,10 @@ struct World {
   int dieAtFileOperation = 0;  // 0: never
   bool dead = false;
 
-  std::vector<std::string> registeredMessages;
   std::optional<OtherRunRec> otherRun;
+  bool laterRunAsks = false;
+  std::optional<LRESULT> laterRunAnswer;
+  bool menuOpen = false;  // in TrackPopupMenu, until EndMenu
   std::map<UINT_PTR, DWORD> processHandles;  // handle -> process id
   std::set<UINT_PTR> mutexes;
 };
@@ -175,6 +177,10 @@ LRESULT CopyTextOut(const std::string &text, WPARAM size, LPARAM buffer);
 // true from the one the process dies at on, when the operation must leave
 // the disk alone and fail.
 bool FileOperationAfterDeath();
+
+// Where the program's thread waits for the user (a menu, a message box), a
+// later run of the program that was set to ask now asks (sim_other_run.cpp).
+void LaterRunMayAsk();
 
 // Kernel objects other than files (sim_other_run.cpp); false when
 // `handle` is none of them.
