@@ -1,7 +1,7 @@
 // A history file is read whole, however many reads it takes.
-#include "program_run.h"
-
 #include <cstdio>
+
+#include "program_run.h"
 
 TEST_F(ProgramRun, AHistoryFileLargerThanOneReadIsReadWhole) {
   // About 5.4 KB: more than one 4 KB read.

@@ -1,7 +1,7 @@
 // Every listed entry delivers its own text, however long the history.
-#include "program_run.h"
-
 #include <algorithm>
+
+#include "program_run.h"
 
 TEST_F(ProgramRun, EveryListedEntryDeliversItsOwnText) {
   // Far more entries than a 16-bit command can tell apart.
@@ -15,7 +15,7 @@ TEST_F(ProgramRun, EveryListedEntryDeliversItsOwnText) {
   } cases[] = {{"the first entry", 0}, {"the last listed entry", -1}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    NewProcess();
     sim::PutFile(kHistoryFile, File);
     sim::Host Host = sim::StartHost("q");
     sim::ChooseEntry(c.index);

@@ -12,14 +12,22 @@ TEST_F(ProgramRun, AnotherRunInItsMenuEndsBeforeThisOneReads) {
     std::string file;
     bool otherEnds;
   } cases[] = {
-      {"in its menu: it saves and ends first", true, true,
-       {"second", "-", "second", "first", "h1"}, "second\r\nfirst\r\nh1\r\n", true},
-      {"showing its error form: left alone, its caption never read", false, false,
-       {"", "-", "h1"}, "h1\r\n", false},
+      {"in its menu: it saves and ends first",
+       true,
+       true,
+       {"second", "-", "second", "first", "h1"},
+       "second\r\nfirst\r\nh1\r\n",
+       true},
+      {"showing its error form: left alone, its caption never read",
+       false,
+       false,
+       {"", "-", "h1"},
+       "h1\r\n",
+       false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    NewProcess();
     sim::PutFile(kHistoryFile, "h1\r\n");
     sim::StartOtherRun(c.inMenu, kHistoryFile, "first\r\nh1\r\n");
     if (c.host) sim::StartHost("second");
@@ -56,7 +64,7 @@ TEST_F(ProgramRun, ALaterRunEndsThisOnesMenuButNotItsError) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    NewProcess();
     if (c.historyFails) sim::PutDirectory(kHistoryFile);
     sim::Host Host = sim::StartHost("red green");
     sim::ChooseEntry(1);

@@ -1,7 +1,6 @@
 // The 255-byte read ends on a whole character, whatever the control copies.
-#include "program_run.h"
-
 #include "hostlink/host_control.h"
+#include "program_run.h"
 
 namespace {
 
@@ -28,15 +27,15 @@ TEST_F(ProgramRun, TheQueryEndsOnAWholeCharacter) {
        std::string(254, 'a')},
       {"lead byte at byte 254 keeps its character", std::string(253, 'a') + kNichi + kHon,
        std::string(253, 'a') + kNichi},
-      {"a trail byte at byte 255 that could be a lead byte stays",
-       "a" + Repeat("\x88\x88", 130), "a" + Repeat("\x88\x88", 127)},
+      {"a trail byte at byte 255 that could be a lead byte stays", "a" + Repeat("\x88\x88", 130),
+       "a" + Repeat("\x88\x88", 127)},
       {"a 255-byte field ending in a lone lead byte is the field's own",
        std::string(254, 'a') + "\x93", std::string(254, 'a') + "\x93"},
       {"single-byte text is cut at 255", std::string(300, 'b'), std::string(255, 'b')},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    NewProcess();
     sim::Host Host = sim::StartHost(c.field);
     sim::ChooseEntry(2);  // the query's history entry, after the word and the line
     EXPECT_EQ(Run("1 1"), 0);

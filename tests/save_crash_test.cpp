@@ -8,7 +8,7 @@ TEST_F(ProgramRun, DyingAtAnyFileOperationLeavesTheOldOrTheNewHistory) {
   int Operations = 0;
   for (int At = 1;; At++) {
     SCOPED_TRACE("dies at file operation " + std::to_string(At));
-    SetUp();
+    NewProcess();
     sim::PutFile(kHistoryFile, Old);
     sim::StartHost("q");
     sim::DieAtFileOperation(At);

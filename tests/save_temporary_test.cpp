@@ -52,13 +52,22 @@ TEST(SaveTemporary, WhatLiesAtOtherNamesIsPassedOver) {
     std::vector<std::string> leftOver;  // besides the history file
   } cases[] = {
       {"a stale read-only tobrel.dat.tmp",
-       [] { sim::PutFile(kStale, "stale\r\n"); sim::SetReadOnly(kStale, true); }, {kStale}},
+       [] {
+         sim::PutFile(kStale, "stale\r\n");
+         sim::SetReadOnly(kStale, true);
+       },
+       {kStale}},
       {"a folder named tobrel.dat.tmp", [] { sim::PutDirectory(kStale); }, {}},
       {"a read-only leftover at this run's own name",
-       [&] { sim::PutFile(Own, "stale\r\n"); sim::SetReadOnly(Own, true); }, {Own}},
+       [&] {
+         sim::PutFile(Own, "stale\r\n");
+         sim::SetReadOnly(Own, true);
+       },
+       {Own}},
       {"a folder at this run's own name", [&] { sim::PutDirectory(Own); }, {}},
       {"another run in the middle of its save",
-       [&] { sim::HoldOpen(OtherRuns, GENERIC_WRITE, 0); }, {OtherRuns}},
+       [&] { sim::HoldOpen(OtherRuns, GENERIC_WRITE, 0); },
+       {OtherRuns}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

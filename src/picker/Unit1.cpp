@@ -19,7 +19,8 @@ Ttobrel::Ttobrel(TComponent *AOwner) : TForm(AOwner, "Ttobrel"), PopupMenu1(new 
   Caption = "tobrel";
   Font.Charset = SHIFTJIS_CHARSET;
   Font.Height = -12;
-  Font.Name = "\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E";  // ＭＳ Ｐゴシック, in code page 932
+  // ＭＳ Ｐゴシック, in code page 932
+  Font.Name = "\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E";
   PixelsPerInch = 96;
   // The rest of the form's settings, which this class library has nothing
   // to act on:

@@ -28,9 +28,12 @@ std::vector<std::string> Reference(const std::string &Line) {
     bool Quoted = false;
     for (; i < n; i++) {
       const unsigned char C = static_cast<unsigned char>(Line[i]);
-      if (C == '"') Quoted = !Quoted;
-      else if (Separates(C) && !Quoted) break;
-      else Param += static_cast<char>(C);
+      if (Separates(C) && !Quoted) break;
+      if (C == '"') {
+        Quoted = !Quoted;
+      } else {
+        Param += static_cast<char>(C);
+      }
     }
     Params.push_back(Param);
   }

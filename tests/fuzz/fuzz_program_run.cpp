@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   FuzzedDataProvider Input(Data, Size);
   const std::string Parameters = Input.ConsumeRandomLengthString(64);
   std::string Field = Input.ConsumeRandomLengthString(400);
-  Field.erase(std::remove(Field.begin(), Field.end(), '\0'), Field.end());  // an edit control holds none
+  // An edit control holds no NUL.
+  Field.erase(std::remove(Field.begin(), Field.end(), '\0'), Field.end());
   const int Choice = Input.ConsumeIntegralInRange<int>(-2, 24);
   const bool Answers = Input.ConsumeBool();
   const std::string File = Input.ConsumeRemainingBytesAsString();

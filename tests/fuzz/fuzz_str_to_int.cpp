@@ -30,11 +30,13 @@ std::optional<int32_t> Reference(const std::string &S) {
   std::string Rest = S.substr(Start);
   size_t Marker = 0;
   if (Rest[0] == '$' || Rest[0] == 'x' || Rest[0] == 'X') Marker = 1;
-  else if (Rest.size() >= 2 && Rest[0] == '0' && (Rest[1] == 'x' || Rest[1] == 'X')) Marker = 2;
+  else if (Rest.size() >= 2 && Rest[0] == '0' && (Rest[1] == 'x' || Rest[1] == 'X'))
+    Marker = 2;
   if (Marker) {
     auto Hex = Digits(Rest.substr(Marker), true);
     if (!Hex || Hex->size() > 8) return std::nullopt;
-    uint32_t Value = Hex->empty() ? 0 : static_cast<uint32_t>(std::strtoul(Hex->c_str(), nullptr, 16));
+    uint32_t Value =
+        Hex->empty() ? 0 : static_cast<uint32_t>(std::strtoul(Hex->c_str(), nullptr, 16));
     return static_cast<int32_t>(Value);
   }
   bool Negative = Rest[0] == '-';

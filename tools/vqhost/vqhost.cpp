@@ -127,7 +127,8 @@ class HostWindow {
       if (msg.wParam == 'K' && (altArmed_ || altHeld)) {
         altArmed_ = false;
         swallowAltUp_ = true;
-        if (++altKs_ > 1 && altKs_ <= texts_.size()) SetWindowTextA(field_, texts_[altKs_ - 1].c_str());
+        if (++altKs_ > 1 && altKs_ <= texts_.size())
+          SetWindowTextA(field_, texts_[altKs_ - 1].c_str());
         SetFocus(field_);
         return true;
       }

@@ -157,7 +157,9 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
   if (!creates && !createsNew && dwCreationDisposition != OPEN_EXISTING)
     return FailOpen(ERROR_INVALID_PARAMETER);
   Log("CreateFileA " + path +
-      (creates ? " CREATE_ALWAYS" : createsNew ? " CREATE_NEW" : " OPEN_EXISTING"));
+      (creates      ? " CREATE_ALWAYS"
+       : createsNew ? " CREATE_NEW"
+                    : " OPEN_EXISTING"));
   const std::string key = Key(path);
   if (key.empty()) return FailOpen(ERROR_PATH_NOT_FOUND);
   if (IsDirectory(key)) return FailOpen(ERROR_ACCESS_DENIED);

@@ -140,7 +140,7 @@ struct World {
   std::optional<OtherRunRec> otherRun;
   bool laterRunAsks = false;
   std::optional<LRESULT> laterRunAnswer;
-  bool menuOpen = false;  // in TrackPopupMenu, until EndMenu
+  bool menuOpen = false;                     // in TrackPopupMenu, until EndMenu
   std::map<UINT_PTR, DWORD> processHandles;  // handle -> process id
   std::set<UINT_PTR> mutexes;
 };
