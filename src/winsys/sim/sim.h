@@ -79,7 +79,8 @@ bool OtherRunEnded();
 
 // A later run of the program, started while this one waits in its next
 // menu or message box, asks it to give way: it sends the program's
-// registered message to the program's form, as the program itself does.
+// registered message (the first one registered in this process) to the
+// program's form, as the program itself does.
 void LaterRunAsks();
 // What this run answered (TRUE: it ends), or nullopt when it was never
 // asked (it had no form yet, or registered no message).
