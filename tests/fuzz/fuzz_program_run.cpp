@@ -32,10 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
 
   if (sim::Hung() || sim::QuitCode() != 0) std::abort();
   if (sim::LiveMenus() != 0 || sim::OpenFileHandles() != 0 || sim::LiveFonts() != 0 ||
-      sim::AttachedThreads() != 0)
+      sim::LiveWindows() != 0 || sim::LiveScreenDCs() != 0 || sim::AttachedThreads() != 0)
     std::abort();
-  for (const sim::ProgramWindow &Window : sim::ProgramWindows())
-    if (Window.visible) std::abort();
 
   std::string Want = Field;
   if (!sim::Menus().empty() && Choice >= 0) {
