@@ -53,6 +53,17 @@ void ForgetThread(DWORD thread) {
   }
 }
 
+void EndThread(DWORD thread) {
+  for (auto &entry : W().windows) {
+    WindowRec &w = entry.second;
+    if (w.thread != thread || !w.alive) continue;
+    w.alive = false;
+    w.visible = false;
+    ForgetWindow(w.hwnd);
+  }
+  ForgetThread(thread);
+}
+
 }  // namespace sim::detail
 
 namespace sim {

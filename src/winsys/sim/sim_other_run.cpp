@@ -20,19 +20,13 @@ std::vector<std::string> &RegisteredMessages() {
   static std::vector<std::string> names;
   return names;
 }
+
 constexpr DWORD kOtherRunProcess = 1000 + kOtherRunThread;
 
 void EndOtherRun() {
   OtherRunRec &run = *W().otherRun;
   PutFile(run.historyFile, run.savedHistory);
-  for (auto &entry : W().windows) {
-    WindowRec &w = entry.second;
-    if (w.thread != kOtherRunThread || !w.alive) continue;
-    w.alive = false;
-    w.visible = false;
-    ForgetWindow(w.hwnd);
-  }
-  ForgetThread(kOtherRunThread);
+  EndThread(kOtherRunThread);
   run.ended = true;
   Log("other run ends");
 }

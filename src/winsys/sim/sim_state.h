@@ -199,6 +199,8 @@ void DispatchQueued();
 const char *Who(HWND h);  // "program", "host", "other" or "0"
 void ForgetWindow(HWND h);  // it vanished: no focus, no foreground
 void ForgetThread(DWORD thread);
+// Its process ended: its windows are gone, and with them its focus.
+void EndThread(DWORD thread);
 
 // The host (sim_host.cpp). Its thread gets through the keys it was sent
 // while the program sleeps (those it has had its reaction time for) or
