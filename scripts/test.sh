@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests: the native ones on the simulated
-# desktop, a short run of the benchmark, the end-to-end ones with the real
-# exe under Wine and the release exe's limits, then the release, checked to
-# build the same bytes twice.
+# desktop, the same under AddressSanitizer and UndefinedBehaviorSanitizer, a
+# short run of each fuzzer, a short run of the benchmark, the end-to-end ones
+# with the real exe under Wine and the release exe's limits, then the
+# release, checked to build the same bytes twice.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake --preset native >/dev/null
-cmake --build --preset native -j "$jobs"
-ctest --preset native -j "$jobs"
+if [ "$jobs" -gt 6 ]; then jobs=6; fi  # the machine is shared
+for preset in native sanitize; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done
+
+bash scripts/fuzz.sh 10
 
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"

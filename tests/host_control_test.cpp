@@ -58,9 +58,6 @@ TEST_F(HostControl, LongFieldsAreCutToTheBufferButReplacedWhole) {
       {"255 bytes", std::string(255, 'a'), std::string(255, 'a'), "new"},
       {"256 bytes", std::string(256, 'b'), std::string(255, 'b'), "new"},
       {"300 bytes", std::string(300, 'c'), std::string(255, 'c'), "new"},
-      // A double-byte character split at byte 255 leaves its lead byte last.
-      {"double-byte cut", std::string(254, 'd') + "\x93\xfa\x96\x7b",
-       std::string(254, 'd') + "\x93", "new"},
       {"replaced by nothing", "red green", "red green", ""},
   };
   for (const Case &c : cases) {

@@ -262,8 +262,8 @@ TEST_F(SimDesktop, CreateFileFollowsSharingReadOnlyAndFolderRules) {
   const Case cases[] = {
       {"readers sharing reading", [path] { sim::HoldOpen(path, R, shareR); }, R, shareR,
        OPEN_EXISTING, ERROR_SUCCESS},
-      {"writer where holder shares only reading", [path] { sim::HoldOpen(path, R, shareR); },
-       RW, shareRW, OPEN_EXISTING, ERROR_SHARING_VIOLATION},
+      {"writer where holder shares only reading", [path] { sim::HoldOpen(path, R, shareR); }, RW,
+       shareRW, OPEN_EXISTING, ERROR_SHARING_VIOLATION},
       {"reader not sharing holder's writing", [path] { sim::HoldOpen(path, RW, shareRW); }, R,
        shareR, OPEN_EXISTING, ERROR_SHARING_VIOLATION},
       {"create always counts as writing", [path] { sim::HoldOpen(path, R, shareR); }, R, shareR,
@@ -305,6 +305,13 @@ TEST_F(SimDesktop, CreateFileFollowsSharingReadOnlyAndFolderRules) {
        ERROR_ACCESS_DENIED},
       {"path in another case", [] { sim::PutFile("c:\\DATA\\F.TXT", "old"); }, R, shareR,
        OPEN_EXISTING, ERROR_SUCCESS},
+      {"create new where nothing is", [] {}, RW, 0, CREATE_NEW, ERROR_SUCCESS},
+      {"create new where a file is", [path] { sim::PutFile(path, "old"); }, RW, 0, CREATE_NEW,
+       ERROR_FILE_EXISTS},
+      {"create new where a folder is", [path] { sim::PutDirectory(path); }, RW, 0, CREATE_NEW,
+       ERROR_ACCESS_DENIED},
+      {"create new where creating is denied", [] { sim::DenyCreate("C:\\data"); }, RW, 0,
+       CREATE_NEW, ERROR_ACCESS_DENIED},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -529,3 +536,43 @@ TEST_F(SimDesktop, MessageLoopWithNothingToWaitForIsHung) {
 }
 
 }  // namespace
+
+TEST_F(SimDesktop, ADeadProcessLeavesTheDiskAsItWasAndItsFilesClosed) {
+  const std::string path = "C:\\data\\f.txt";
+  sim::PutFile(path, "old");
+  sim::DieAtFileOperation(2);
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(sim::Died());
+  DWORD written = 0;
+  EXPECT_FALSE(WriteFile(h, "new", 3, &written, nullptr));
+  EXPECT_TRUE(sim::Died());
+  EXPECT_FALSE(DeleteFileA(path.c_str()));
+  EXPECT_EQ(sim::FileBytes(path), "old");
+  EXPECT_EQ(sim::OpenFileHandles(), 0);
+}
+
+TEST_F(SimDesktop, AnotherRunGivesWayOnlyFromItsMenu) {
+  // A message from the registered range, as the program's own request is.
+  // Not registered here: the program's is the first one registered.
+  constexpr UINT kRegisteredMessage = 0xC000;
+  for (bool inMenu : {true, false}) {
+    SCOPED_TRACE(inMenu ? "in its menu" : "showing its error form");
+    sim::Reset();
+    const HWND form = sim::StartOtherRun(inMenu, "C:\\t.dat", "saved\r\n");
+    EXPECT_EQ(FindWindowExA(nullptr, nullptr, "Ttobrel", nullptr), form);
+    DWORD process = 0;
+    GetWindowThreadProcessId(form, &process);
+    HANDLE running = OpenProcess(SYNCHRONIZE, FALSE, process);
+    ASSERT_NE(running, nullptr);
+    DWORD_PTR answer = 2;
+    EXPECT_TRUE(
+        SendMessageTimeoutA(form, kRegisteredMessage, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer));
+    EXPECT_EQ(answer, inMenu ? 1u : 0u);
+    EXPECT_EQ(WaitForSingleObject(running, 1000), inMenu ? WAIT_OBJECT_0 : WAIT_TIMEOUT);
+    EXPECT_EQ(sim::FileBytes("C:\\t.dat").has_value(), inMenu);
+    EXPECT_EQ(FindWindowExA(nullptr, nullptr, "Ttobrel", nullptr), inMenu ? nullptr : form);
+    EXPECT_TRUE(CloseHandle(running));
+  }
+}

@@ -70,9 +70,12 @@ void TForm::AfterConstruction() {
   try {
     if (OnCreate) OnCreate(this);
   } catch (const std::exception &Error) {
+    FCreateFailed = true;
     Application->ShowException(Error);
   }
 }
+
+bool TForm::HandleMessage(UINT, WPARAM, LPARAM, LRESULT &) { return false; }
 
 LRESULT CALLBACK TForm::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
   if (Message == WM_NCCREATE) {
@@ -82,6 +85,8 @@ LRESULT CALLBACK TForm::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPA
   }
   auto *Form = reinterpret_cast<TForm *>(GetWindowLongPtrA(Window, GWLP_USERDATA));
   if (Form) {
+    LRESULT Result = 0;
+    if (Form->HandleMessage(Message, WParam, LParam, Result)) return Result;
     switch (Message) {
       case WM_CLOSE:
         if (Application->MainForm() == Form) Application->Terminate();

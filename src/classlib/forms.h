@@ -35,9 +35,17 @@ class TForm : public TComponent {
   void AfterConstruction();
   // Size and font times M / D, rounded; the position stays.
   void ScaleBy(int M, int D);
+  // True once OnCreate has raised an error.
+  bool CreateFailed() const { return FCreateFailed; }
+  const AnsiString &WindowClassName() const { return FWindowClassName; }
+
+ protected:
+  // A message for the form itself; true when handled, with its Result.
+  virtual bool HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT &Result);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+  bool FCreateFailed = false;
   AnsiString FWindowClassName;
   HWND FHandle = nullptr;
   HFONT FFont = nullptr;

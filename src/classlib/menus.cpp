@@ -6,7 +6,29 @@
 
 namespace {
 
-unsigned NextCommand = 1;
+// A command travels in the low 16 bits of WM_COMMAND, so only 1 to 0xFFFF
+// name an entry; each is held by one entry at a time and freed with it.
+class CommandPool {
+ public:
+  unsigned Take() {
+    while (FNext <= kLast && FTaken[FNext]) FNext++;
+    if (FNext > kLast) return 0;
+    FTaken[FNext] = true;
+    return FNext++;
+  }
+  void Give(unsigned Command) {
+    if (Command == 0) return;
+    FTaken[Command] = false;
+    if (Command < FNext) FNext = Command;
+  }
+
+ private:
+  static constexpr unsigned kLast = 0xFFFF;
+  std::vector<bool> FTaken = std::vector<bool>(kLast + 1);
+  unsigned FNext = 1;
+};
+// Never destroyed: entries still owned at exit give their commands back.
+CommandPool &Commands = *new CommandPool;
 
 // The hidden window that owns every popup menu shown and receives the
 // command of the entry chosen.
@@ -49,11 +71,10 @@ void ReleasePopupList() {
   List.Window = nullptr;
 }
 
-TMenuItem::TMenuItem(TComponent *AOwner) : TComponent(AOwner), FCommand(NextCommand++) {
-  if (NextCommand > 0xFFFF) NextCommand = 1;  // a command travels in 16 bits
-}
+TMenuItem::TMenuItem(TComponent *AOwner) : TComponent(AOwner), FCommand(Commands.Take()) {}
 
 TMenuItem::~TMenuItem() {
+  Commands.Give(FCommand);
   if (FParent) FParent->Remove(this);
   for (TMenuItem *Item : FItems) Item->FParent = nullptr;
 }
@@ -85,6 +106,7 @@ void TMenuItem::Remove(TMenuItem *Item) {
 }
 
 TMenuItem *TMenuItem::FindCommand(unsigned Command) {
+  if (Command == 0) return nullptr;
   for (TMenuItem *Item : FItems) {
     if (Item->FCommand == Command) return Item;
     if (TMenuItem *Found = Item->FindCommand(Command)) return Found;
@@ -106,6 +128,8 @@ std::vector<TMenuItem *> TPopupMenu::ShownItems() const {
   TMenuItem *PendingLine = nullptr;
   for (int i = 0; i < Items->Count(); i++) {
     TMenuItem *Item = Items->Items(i);
+    // An entry without a command of its own could only deliver another's.
+    if (Item->Command() == 0 && !Item->IsLine()) continue;
     if (AutoLineReduction == maManual) {
       Shown.push_back(Item);
     } else if (Item->IsLine()) {

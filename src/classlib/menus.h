@@ -26,6 +26,7 @@ class TMenuItem : public TComponent {
   void SetChecked(bool Value);
 
   bool IsLine() const { return Caption == "-"; }
+  // The entry's own command, or 0 when all were taken: it is then not shown.
   unsigned Command() const { return FCommand; }
   void Click();
 

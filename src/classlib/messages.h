@@ -1,17 +1,49 @@
-// The class library's own message texts (compiled to code page 932).
+// The class library's own message texts, as code page 932 bytes: escaped,
+// so that every compiler, whatever its execution character set, gives the
+// same bytes. Each text stands above its bytes.
 #pragma once
 
 namespace messages {
-constexpr const char kInvalidInteger[] = "'%s' は整数ではありません";
-constexpr const char kInvalidCast[] = "無効なクラス型キャストです";
-constexpr const char kFOpenError[] = "ファイル %s は開けません";
-constexpr const char kFCreateError[] = "ファイル %s を作成できません";
-constexpr const char kReadError[] = "ストリームの読み込みエラー";
-constexpr const char kWriteError[] = "ストリームへの書き込みエラー";
-constexpr const char kFileNotFound[] = "ファイルが見つかりません";
-constexpr const char kPathNotFound[] = "パスが見つかりません";
-constexpr const char kTooManyOpenFiles[] = "開いているファイルが多すぎます";
-constexpr const char kAccessDenied[] = "ファイルへのアクセスが拒否されました";
-constexpr const char kDiskFull[] = "ディスクがいっぱいです";
-constexpr const char kInOutError[] = "I/O エラー %d";
+// '%s' は整数ではありません
+constexpr const char kInvalidInteger[] =
+    "'%s' \x82\xCD\x90\xAE\x90\x94\x82\xC5\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1";
+// 無効なクラス型キャストです
+constexpr const char kInvalidCast[] =
+    "\x96\xB3\x8C\xF8\x82\xC8\x83\x4E\x83\x89\x83\x58\x8C\x5E\x83\x4C\x83\x83\x83\x58\x83\x67\x82"
+    "\xC5\x82\xB7";
+// ファイル %s は開けません
+constexpr const char kFOpenError[] =
+    "\x83\x74\x83\x40\x83\x43\x83\x8B %s \x82\xCD\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1";
+// ファイル %s を作成できません
+constexpr const char kFCreateError[] =
+    "\x83\x74\x83\x40\x83\x43\x83\x8B %s "
+    "\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
+// ストリームの読み込みエラー
+constexpr const char kReadError[] =
+    "\x83\x58\x83\x67\x83\x8A\x81\x5B\x83\x80\x82\xCC\x93\xC7\x82\xDD\x8D\x9E\x82\xDD\x83\x47\x83"
+    "\x89\x81\x5B";
+// ストリームへの書き込みエラー
+constexpr const char kWriteError[] =
+    "\x83\x58\x83\x67\x83\x8A\x81\x5B\x83\x80\x82\xD6\x82\xCC\x8F\x91\x82\xAB\x8D\x9E\x82\xDD\x83"
+    "\x47\x83\x89\x81\x5B";
+// ファイルが見つかりません
+constexpr const char kFileNotFound[] =
+    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82"
+    "\xF1";
+// パスが見つかりません
+constexpr const char kPathNotFound[] =
+    "\x83\x70\x83\x58\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1";
+// 開いているファイルが多すぎます
+constexpr const char kTooManyOpenFiles[] =
+    "\x8A\x4A\x82\xA2\x82\xC4\x82\xA2\x82\xE9\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x91\xBD\x82"
+    "\xB7\x82\xAC\x82\xDC\x82\xB7";
+// ファイルへのアクセスが拒否されました
+constexpr const char kAccessDenied[] =
+    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xD6\x82\xCC\x83\x41\x83\x4E\x83\x5A\x83\x58\x82\xAA\x8B"
+    "\x91\x94\xDB\x82\xB3\x82\xEA\x82\xDC\x82\xB5\x82\xBD";
+// ディスクがいっぱいです
+constexpr const char kDiskFull[] =
+    "\x83\x66\x83\x42\x83\x58\x83\x4E\x82\xAA\x82\xA2\x82\xC1\x82\xCF\x82\xA2\x82\xC5\x82\xB7";
+// I/O エラー %d
+constexpr const char kInOutError[] = "I/O \x83\x47\x83\x89\x81\x5B %d";
 }  // namespace messages

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "classlib/sysutils.h"
+
 HWND HostWindow = nullptr;
 HWND TargetControl = nullptr;
 int TargetTextEnd = 0;
@@ -18,6 +20,21 @@ void PressAltK() {
   keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
 }
 
+// The program's own form, of this run or another, holds no query: its
+// caption must never be read as one, nor replaced.
+bool IsProgramForm(HWND Window) {
+  char ClassName[16] = {};
+  return Window && GetClassNameA(Window, ClassName, sizeof ClassName) &&
+         strcmp(ClassName, "Ttobrel") == 0;
+}
+
+// True when the last byte of Text starts a character, as a lead byte.
+bool EndsInLeadByte(const AnsiString &Text) {
+  size_t i = 0;
+  while (i + 1 < Text.size()) i += CharLength(Text, i);
+  return i + 1 == Text.size() && IsDBCSLeadByte(static_cast<BYTE>(Text[i]));
+}
+
 }  // namespace
 
 AnsiString CaptureQueryText() {
@@ -28,6 +45,7 @@ AnsiString CaptureQueryText() {
   Sleep(100);  // time for the host to move its focus to the query field
 
   TargetControl = GetForeignFocus();
+  if (IsProgramForm(TargetControl)) TargetControl = nullptr;
   TargetTextEnd = static_cast<int>(SendMessageA(TargetControl, WM_GETTEXTLENGTH, 0, 0)) + 1;
 
   char Buffer[256] = {};
@@ -36,7 +54,13 @@ AnsiString CaptureQueryText() {
   int Size = std::clamp(TargetTextEnd, 0, static_cast<int>(sizeof Buffer));
   SendMessageA(TargetControl, WM_GETTEXT, static_cast<WPARAM>(Size),
                reinterpret_cast<LPARAM>(Buffer));
-  return AnsiString(Buffer, strnlen(Buffer, sizeof Buffer - 1));
+  AnsiString Text(Buffer, strnlen(Buffer, sizeof Buffer - 1));
+  // A control that keeps 8-bit text may cut the copy inside a double-byte
+  // character; the query ends on a whole one. The selection still reaches
+  // TargetTextEnd, so a replacement covers the whole field all the same.
+  bool Cut = TargetTextEnd > static_cast<int>(sizeof Buffer) && Text.size() == sizeof Buffer - 1;
+  if (Cut && EndsInLeadByte(Text)) Text.pop_back();
+  return Text;
 }
 
 HWND GetForeignFocus() {

@@ -6,6 +6,7 @@
 #include "classlib/sysutils.h"
 #include "history/query_history.h"
 #include "hostlink/host_control.h"
+#include "picker/other_runs.h"
 #include "winsys.h"
 
 Ttobrel *tobrel = nullptr;
@@ -18,7 +19,8 @@ Ttobrel::Ttobrel(TComponent *AOwner) : TForm(AOwner, "Ttobrel"), PopupMenu1(new 
   Caption = "tobrel";
   Font.Charset = SHIFTJIS_CHARSET;
   Font.Height = -12;
-  Font.Name = "ＭＳ Ｐゴシック";
+  // ＭＳ Ｐゴシック, in code page 932
+  Font.Name = "\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E";
   PixelsPerInch = 96;
   // The rest of the form's settings, which this class library has nothing
   // to act on:
@@ -40,6 +42,10 @@ void Ttobrel::FormCreate(TObject * /*Sender*/) {
     GetCursorPos(&Point);
   }
 
+  // Before the capture: the other run's query reaches the history first,
+  // and its form is gone before the foreground is read.
+  CloseOtherRunsMenus(*this);
+
   AnsiString QueryText = CaptureQueryText();
   AddWordEntries(QueryText);
   AddEntry("-", false, nullptr);
@@ -50,14 +56,29 @@ void Ttobrel::FormCreate(TObject * /*Sender*/) {
     AddEntry(History->Strings(i), true, Handler(this, &Ttobrel::NewItemPopClick));
   TrimHistory();
 
-  // A popup menu closes on a click outside it only while its owner's
-  // thread has the foreground.
-  SetForegroundWindow(Handle());
-  PopupMenu1->Popup(Point.x, Point.y);
+  if (!MenuGivenUp) {
+    // A popup menu closes on a click outside it only while its owner's
+    // thread has the foreground.
+    SetForegroundWindow(Handle());
+    PopupMenu1->Popup(Point.x, Point.y);
+  }
 
   Application->ShowMainForm = false;
   SaveHistory();
   Application->Terminate();
+}
+
+// A later run asks this one to give way.
+bool Ttobrel::HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT &Result) {
+  if (Message != GiveWayMessage()) return TForm::HandleMessage(Message, WParam, LParam, Result);
+  if (CreateFailed()) {
+    Result = FALSE;  // its error stays for the user to close
+    return true;
+  }
+  MenuGivenUp = true;
+  EndMenu();  // as Escape would: nothing chosen, the history saved all the same
+  Result = TRUE;
+  return true;
 }
 
 // One entry per piece between single-byte spaces, in text order; always at

@@ -14,7 +14,11 @@ class Ttobrel : public TForm {
   void FormCreate(TObject *Sender);
   void NewItemPopClick(TObject *Sender);
 
+ protected:
+  bool HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT &Result) override;
+
  private:
+  bool MenuGivenUp = false;  // another run asked for the screen
   void AddWordEntries(const AnsiString &QueryText);
   void AddEntry(const AnsiString &Text, bool IsRadio, TNotifyEvent Action);
 };

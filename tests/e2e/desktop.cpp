@@ -245,8 +245,10 @@ void PressKeys(const std::vector<WORD>& keys) {
 }
 
 bool Host::Start(const std::string& exe, const std::string& text, const std::string& cwd,
-                 std::string& error) {
-  return Launch(exe, "--hex " + ToHex(text), cwd, text, error);
+                 std::string& error, const std::vector<std::string>& later) {
+  std::string args = "--hex " + ToHex(text);
+  for (const std::string& next : later) args += " " + ToHex(next);
+  return Launch(exe, args, cwd, text, error);
 }
 
 bool Host::StartWithWords(const std::string& exe, const std::string& words,

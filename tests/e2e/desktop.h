@@ -85,9 +85,10 @@ class Host {
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
-  // Starts vqhost with the field holding exactly `text`.
+  // Starts vqhost with the field holding exactly `text`; the n-th Alt+K
+  // (n >= 2) first puts later[n - 2] there.
   bool Start(const std::string& exe, const std::string& text, const std::string& cwd,
-             std::string& error);
+             std::string& error, const std::vector<std::string>& later = {});
   // With words for the command line, as a person would start it.
   bool StartWithWords(const std::string& exe, const std::string& words, const std::string& cwd,
                       std::string& error);

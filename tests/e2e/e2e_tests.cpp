@@ -91,15 +91,20 @@ class Stage {
     }
   }
 
-  void StartHost(const std::string& field) {
+  void StartHost(const std::string& field, const std::vector<std::string>& later = {}) {
     std::string error;
-    Expect(host.Start(env_.vqhost, field, folder_, error), error);
+    Expect(host.Start(env_.vqhost, field, folder_, error, later), error);
   }
 
-  void StartTobrel(const std::string& args) {
+  void StartTobrel(const std::string& args) { StartRun(tobrel, args); }
+
+  // A run of this stage's exe in `run`.
+  void StartRun(Process& run, const std::string& args) {
     std::string error;
-    Expect(tobrel.Start(exe_, args, folder_, error), error);
+    Expect(run.Start(exe_, args, folder_, error), error);
   }
+
+  const std::string& Folder() const { return folder_; }
 
   HWND WaitMenu() {
     HWND menu = e2e::WaitMenu(tobrel.Pid());
@@ -258,14 +263,36 @@ struct HistoryCase {
   Dat datAfter;
 };
 
+// 600 lines of 9 bytes; the query is the last, beyond the first 4 KB.
+std::string LongHistoryLine(int i) {
+  char line[8];
+  std::snprintf(line, sizeof(line), "line%03d", i);
+  return line;
+}
+const std::string kLongHistory = [] {
+  std::string s;
+  for (int i = 0; i < 600; ++i) s += LongHistoryLine(i) + "\r\n";
+  return s;
+}();
+// The last line moved to the top, then the fifth line (line003) trimmed.
+const std::string kLongHistoryPromoted = [] {
+  std::string s = LongHistoryLine(599) + "\r\n";
+  for (int i = 0; i < 599; ++i)
+    if (i != 3) s += LongHistoryLine(i) + "\r\n";
+  return s;
+}();
+
 const std::vector<HistoryCase> kHistoryCases = {
     {"a new query goes on top, the fifth line is dropped", "e", "a\r\nb\r\nc\r\nd\r\n",
      "e\r\na\r\nb\r\nc\r\n"},
     {"a known query moves to the top", "c", "a\r\nb\r\nc\r\nd\r\n", "c\r\na\r\nb\r\nd\r\n"},
     {"only the line at index 4 goes from a long file", "g", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n",
      "g\r\na\r\nb\r\nc\r\ne\r\nf\r\n"},
-    {"CR, LF and CRLF end lines; NUL ends the content", "q", std::string("x\ry\nz\r\n\0w\r\n", 11),
-     "q\r\nx\r\ny\r\nz\r\n"},
+    {"CR, LF and CRLF end lines", "q", "x\ry\nz\r\n", "q\r\nx\r\ny\r\nz\r\n"},
+    // The lines after the NUL would survive the trim if they were read.
+    {"NUL ends the content", "q", std::string("x\r\n\0y\r\nz\r\n", 9), "q\r\nx\r\n"},
+    {"a file larger than one 4 KB read is read whole", "line599", kLongHistory,
+     kLongHistoryPromoted},
     {"a last line without an ending still counts", "q", "a\r\nb", "q\r\na\r\nb\r\n"},
     {"an empty query and no history give an empty file", "", kNoFile, std::string()},
 };
@@ -427,6 +454,65 @@ void WriteFailureScenario(const Env& env, const std::string& folder) {
   stage.ExpectDat(std::string("old\r\n"));
 }
 
+// --- The hotkey pressed again while a menu is open --------------------------
+
+// Two runs started `gapMs` apart. Each Alt+K after the first gives the host
+// field its next text, so the two captures differ; whichever run reads
+// first, the later one must read the history the earlier wrote.
+void DoublePressScenario(const Env& env, const std::string& folder, DWORD gapMs) {
+  Stage stage(env, folder);
+  stage.WriteDat(std::string("h1\r\nh2\r\nh3\r\n"));
+  stage.StartHost("first", {"second"});
+  Process second;
+  stage.StartTobrel("100 200");
+  Sleep(gapMs);
+  stage.StartRun(second, "100 200");
+
+  const DWORD runs[] = {stage.tobrel.Pid(), second.Pid()};
+  auto menuOf = [](DWORD pid) {
+    return FindTopLevel(pid, [](HWND w) { return IsWindowVisible(w) && ClassOf(w) == "#32768"; });
+  };
+  // Escape for each menu that shows, then Escape again: a menu that a
+  // second Escape cannot close is one left on the screen.
+  int escapes = 0;
+  const DWORD deadline = GetTickCount() + kExitWaitMs;
+  while ((stage.tobrel.Running() || second.Running()) && GetTickCount() < deadline) {
+    const HWND menus[] = {menuOf(runs[0]), menuOf(runs[1])};
+    Expect(!(menus[0] && menus[1]), "both runs show a menu at once");
+    if ((menus[0] || menus[1]) && escapes < 2) {
+      PressKey(VK_ESCAPE);
+      ++escapes;
+      Sleep(150);
+    }
+    Sleep(kPollMs);
+  }
+  for (Process* run : {&stage.tobrel, &second}) {
+    DWORD code = 0;
+    if (!run->WaitExit(0, code)) {
+      run->Terminate();
+      Fail("a run is still going after " + std::to_string(escapes) + " Escapes: a menu is left");
+    }
+    Expect(code == 0, "a run exited with code " + std::to_string(code));
+  }
+  ExpectBytes("the field", stage.host.FieldText(), "second");
+  stage.ExpectDat(std::string("second\r\nfirst\r\nh1\r\nh2\r\n"));
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(JoinPath(stage.Folder(), "*").c_str(), &found);
+  std::vector<std::string> names;
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  std::string list;
+  for (const std::string& name : names) list += " " + name;
+  Expect(names.size() == 2, "the folder holds" + list + ", expected tobrel.exe and tobrel.dat");
+}
+
+const DWORD kDoublePressGaps[] = {0, 10, 30, 60, 100, 200, 300};
+
 // --- The runner -----------------------------------------------------------
 
 struct Scenario {
@@ -454,6 +540,9 @@ std::vector<Scenario> AllScenarios() {
                    [c](const Env& e, const std::string& f) { BadPointScenario(e, f, c); }});
   all.push_back({"history write fails after the menu: error box, choice kept, exit 0",
                  WriteFailureScenario});
+  for (DWORD gap : kDoublePressGaps)
+    all.push_back({"double press " + std::to_string(gap) + " ms apart: one menu at a time",
+                   [gap](const Env& e, const std::string& f) { DoublePressScenario(e, f, gap); }});
   return all;
 }
 

@@ -3,6 +3,8 @@
 // focus until Alt+K moves it to the field.
 //
 //   vqhost.exe --hex 6869       field text given as exact bytes
+//   vqhost.exe --hex 6869 6A6B  ... and the n-th Alt+K puts the n-th text
+//                               there first, as a user typing in between would
 //   vqhost.exe red green blue   field text: the words joined by one space
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -69,25 +71,29 @@ const char* ArgumentsOf(const char* cmd) {
   return cmd;
 }
 
-// The field's first text, from the part of the command line after the
-// program name. False when --hex is given something that is not hex.
-bool InitialText(const char* args, std::string& text) {
+// The field's texts, the first at once and each further one at the next
+// Alt+K, from the part of the command line after the program name. False
+// when --hex is given something that is not hex.
+bool FieldTexts(const char* args, std::vector<std::string>& texts) {
   const std::vector<std::string> words = SplitWords(args);
+  texts.assign(1, std::string());
   if (!words.empty() && words[0] == "--hex") {
-    if (words.size() > 2) return false;
-    return DecodeHex(words.size() == 2 ? words[1] : std::string(), text);
+    texts.resize(words.size() > 1 ? words.size() - 1 : 1);
+    for (size_t i = 1; i < words.size(); ++i) {
+      if (!DecodeHex(words[i], texts[i - 1])) return false;
+    }
+    return true;
   }
-  text.clear();
   for (size_t i = 0; i < words.size(); ++i) {
-    if (i) text.push_back(' ');
-    text += words[i];
+    if (i) texts[0].push_back(' ');
+    texts[0] += words[i];
   }
   return true;
 }
 
 class HostWindow {
  public:
-  explicit HostWindow(std::string text) : initialText_(std::move(text)) {}
+  explicit HostWindow(std::vector<std::string> texts) : texts_(std::move(texts)) {}
   HostWindow(const HostWindow&) = delete;
   HostWindow& operator=(const HostWindow&) = delete;
 
@@ -121,6 +127,8 @@ class HostWindow {
       if (msg.wParam == 'K' && (altArmed_ || altHeld)) {
         altArmed_ = false;
         swallowAltUp_ = true;
+        if (++altKs_ > 1 && altKs_ <= texts_.size())
+          SetWindowTextA(field_, texts_[altKs_ - 1].c_str());
         SetFocus(field_);
         return true;
       }
@@ -192,12 +200,13 @@ class HostWindow {
     // The tests put a few hundred bytes in the field; the default limit is
     // already more, but stating it keeps that from depending on the system.
     SendMessageA(field_, EM_SETLIMITTEXT, 0x10000, 0);
-    SetWindowTextA(field_, initialText_.c_str());
+    SetWindowTextA(field_, texts_[0].c_str());
     lastFocus_ = button_;
     return true;
   }
 
-  std::string initialText_;
+  std::vector<std::string> texts_;
+  size_t altKs_ = 0;  // Alt+K presses seen
   HWND hwnd_ = nullptr;
   HWND field_ = nullptr;   // owned by hwnd_
   HWND button_ = nullptr;  // owned by hwnd_
@@ -209,10 +218,10 @@ class HostWindow {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int) {
-  std::string text;
-  if (!InitialText(ArgumentsOf(GetCommandLineA()), text)) return 2;
+  std::vector<std::string> texts;
+  if (!FieldTexts(ArgumentsOf(GetCommandLineA()), texts)) return 2;
   if (!HostWindow::Register(inst)) return 1;
-  HostWindow host(text);
+  HostWindow host(texts);
   if (!host.Create(inst)) return 1;
 
   MSG msg;

@@ -27,6 +27,8 @@ void Reset();
 void SetCommandLine(const std::string &line);
 void SetModuleFileName(const std::string &path);
 void SetCursor(int x, int y);
+// The program's process id, as another run of it would have its own.
+void SetProcessId(DWORD id);
 // The display's pixels per inch, as GetDeviceCaps reports them (96 at first).
 void SetDpi(int dpi);
 // Screen device contexts taken and not yet released.
@@ -62,6 +64,28 @@ void CloseHost();
 std::string TextOf(HWND control);
 HWND FocusOf(DWORD thread);
 
+// ---- Another run of the program ---------------------------------------
+
+constexpr DWORD kOtherRunThread = 4;
+
+// Another run of the program in a process of its own, with its form (class
+// "Ttobrel", caption "tobrel") as the foreground window. In its menu
+// (`inMenu`) the form is hidden; asked with the program's registered
+// message to give way, that run closes its menu as Escape would, writes
+// `savedHistory` to `historyFile` and ends. Otherwise it shows its error
+// form and answers no.
+HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::string &savedHistory);
+bool OtherRunEnded();
+
+// A later run of the program, started while this one waits in its next
+// menu or message box, asks it to give way: it sends the program's
+// registered message (the first one registered in this process) to the
+// program's form, as the program itself does.
+void LaterRunAsks();
+// What this run answered (TRUE: it ends), or nullopt when it was never
+// asked (it had no form yet, or registered no message).
+std::optional<LRESULT> LaterRunAnswer();
+
 // ---- Menus ----------------------------------------------------------------
 
 struct MenuEntry {
@@ -79,7 +103,8 @@ struct ShownMenu {
 };
 
 // What the user does with the next menu shown: choose the entry at `index`
-// of the menu's entries (counting separators), or dismiss it (the default).
+// of the menu's entries (counting separators; a negative index counts from
+// the end), or dismiss it (the default).
 void ChooseEntry(int index);
 void DismissMenu();
 const std::vector<ShownMenu> &Menus();
@@ -142,6 +167,16 @@ void DenyCreate(const std::string &folder);
 void SetDiskFree(long long bytes);
 // Handles of files the program still has open.
 int OpenFileHandles();
+
+// The process dies at its n-th file operation from now (1 for the next):
+// the disk stays as that operation found it. The program runs on, for the
+// test's sake, but none of its later file operations reaches the disk
+// (each fails). Operations are CreateFileA, ReadFile, WriteFile,
+// FlushFileBuffers, CloseHandle, MoveFileExA and DeleteFileA.
+void DieAtFileOperation(int n);
+bool Died();
+// File operations done since the last Reset.
+int FileOperations();
 
 // ---- What happened ------------------------------------------------------
 

@@ -148,11 +148,18 @@ int OpenFileHandles() { return static_cast<int>(W().handles.size()); }
 
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                           LPSECURITY_ATTRIBUTES, DWORD dwCreationDisposition, DWORD, HANDLE) {
+  if (FileOperationAfterDeath()) return FailOpen(ERROR_INVALID_HANDLE);
   const std::string path = lpFileName != nullptr ? lpFileName : "";
-  // The program only ever creates anew or opens what exists.
+  // The program creates anew (CREATE_NEW only where nothing is),
+  // or opens what exists.
   const bool creates = dwCreationDisposition == CREATE_ALWAYS;
-  if (!creates && dwCreationDisposition != OPEN_EXISTING) return FailOpen(ERROR_INVALID_PARAMETER);
-  Log("CreateFileA " + path + (creates ? " CREATE_ALWAYS" : " OPEN_EXISTING"));
+  const bool createsNew = dwCreationDisposition == CREATE_NEW;
+  if (!creates && !createsNew && dwCreationDisposition != OPEN_EXISTING)
+    return FailOpen(ERROR_INVALID_PARAMETER);
+  Log("CreateFileA " + path +
+      (creates      ? " CREATE_ALWAYS"
+       : createsNew ? " CREATE_NEW"
+                    : " OPEN_EXISTING"));
   const std::string key = Key(path);
   if (key.empty()) return FailOpen(ERROR_PATH_NOT_FOUND);
   if (IsDirectory(key)) return FailOpen(ERROR_ACCESS_DENIED);
@@ -160,8 +167,9 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
   if (!folder.empty() && FileAt(folder)) return FailOpen(ERROR_PATH_NOT_FOUND);
 
   FilePtr file = FileAt(key);
+  if (file && createsNew) return FailOpen(ERROR_FILE_EXISTS);
   if (!file) {
-    if (!creates) return FailOpen(ERROR_FILE_NOT_FOUND);
+    if (!creates && !createsNew) return FailOpen(ERROR_FILE_NOT_FOUND);
     if (W().deniedFolders.count(folder) != 0) return FailOpen(ERROR_ACCESS_DENIED);
     file = std::make_shared<FileData>();
     file->path = path;
@@ -182,6 +190,7 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
 
 BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
                      LPDWORD lpNumberOfBytesRead, LPOVERLAPPED) {
+  if (FileOperationAfterDeath()) return Fail(ERROR_INVALID_HANDLE);
   if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = 0;
   OpenRec *open = HandleOf(hFile);
   if (open == nullptr) return Fail(ERROR_INVALID_HANDLE);
@@ -197,6 +206,7 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
 
 BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
                       LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED) {
+  if (FileOperationAfterDeath()) return Fail(ERROR_INVALID_HANDLE);
   if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = 0;
   OpenRec *open = HandleOf(hFile);
   if (open == nullptr) return Fail(ERROR_INVALID_HANDLE);
@@ -218,6 +228,7 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
 }
 
 BOOL WINAPI FlushFileBuffers(HANDLE hFile) {
+  if (FileOperationAfterDeath()) return Fail(ERROR_INVALID_HANDLE);
   OpenRec *open = HandleOf(hFile);
   if (open == nullptr) return Fail(ERROR_INVALID_HANDLE);
   if ((open->access & GENERIC_WRITE) == 0) return Fail(ERROR_ACCESS_DENIED);
@@ -225,8 +236,10 @@ BOOL WINAPI FlushFileBuffers(HANDLE hFile) {
 }
 
 BOOL WINAPI CloseHandle(HANDLE hObject) {
+  if (FileOperationAfterDeath()) return Fail(ERROR_INVALID_HANDLE);
   OpenRec *open = HandleOf(hObject);
   if (open == nullptr) {
+    if (CloseKernelObject(hObject)) return TRUE;
     Log("CloseHandle invalid");
     return Fail(ERROR_INVALID_HANDLE);
   }
@@ -248,6 +261,7 @@ DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName) {
 
 // The program always asks to replace the target.
 BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD) {
+  if (FileOperationAfterDeath()) return Fail(ERROR_INVALID_HANDLE);
   const std::string from = lpExistingFileName != nullptr ? lpExistingFileName : "";
   const std::string to = lpNewFileName != nullptr ? lpNewFileName : "";
   Log("MoveFileExA " + from + " " + to);
@@ -274,6 +288,7 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD) 
 }
 
 BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
+  if (FileOperationAfterDeath()) return Fail(ERROR_INVALID_HANDLE);
   const std::string path = lpFileName != nullptr ? lpFileName : "";
   Log("DeleteFileA " + path);
   const std::string key = Key(path);

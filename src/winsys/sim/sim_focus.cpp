@@ -53,6 +53,17 @@ void ForgetThread(DWORD thread) {
   }
 }
 
+void EndThread(DWORD thread) {
+  for (auto &entry : W().windows) {
+    WindowRec &w = entry.second;
+    if (w.thread != thread || !w.alive) continue;
+    w.alive = false;
+    w.visible = false;
+    ForgetWindow(w.hwnd);
+  }
+  ForgetThread(thread);
+}
+
 }  // namespace sim::detail
 
 namespace sim {
@@ -98,11 +109,14 @@ DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
     return 0;
   }
   // One process per thread here; the ids only need to differ.
-  if (lpdwProcessId != nullptr) *lpdwProcessId = 1000 + w->thread;
+  if (lpdwProcessId != nullptr) {
+    *lpdwProcessId = w->thread == kProgramThread ? W().processId : 1000 + w->thread;
+  }
   return w->thread;
 }
 
 DWORD WINAPI GetCurrentThreadId() { return kProgramThread; }
+DWORD WINAPI GetCurrentProcessId() { return W().processId; }
 
 BOOL WINAPI AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL fAttach) {
   Log("AttachThreadInput " + std::to_string(idAttach) + " " + std::to_string(idAttachTo) +

@@ -76,14 +76,7 @@ void SetHostIgnoresAltK(bool ignores) { W().hostIgnoresAltK = ignores; }
 
 void CloseHost() {
   if (!W().host) return;
-  for (auto &entry : W().windows) {
-    WindowRec &w = entry.second;
-    if (w.thread != kHostThread || !w.alive) continue;
-    w.alive = false;
-    w.visible = false;
-    ForgetWindow(w.hwnd);
-  }
-  ForgetThread(kHostThread);
+  EndThread(kHostThread);
   W().hostInput.clear();
   W().hostAltDown = false;
   W().host.reset();

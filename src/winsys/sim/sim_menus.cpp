@@ -77,8 +77,13 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
   shown.foregroundAtShow = W().foreground;
   W().shownMenus.push_back(shown);
   HostRuns(true);  // while the user looks at the menu
+  W().menuOpen = true;
+  LaterRunMayAsk();
+  const bool ended = !W().menuOpen;  // by EndMenu, as Escape would
+  W().menuOpen = false;
 
-  const std::optional<int> choice = W().menuChoice;
+  std::optional<int> choice = ended ? std::nullopt : W().menuChoice;
+  if (choice && *choice < 0) *choice += static_cast<int>(shown.entries.size());
   W().menuChoice.reset();  // the user answers one menu only
   const bool chosen = choice && *choice >= 0 &&
                       *choice < static_cast<int>(shown.entries.size()) &&

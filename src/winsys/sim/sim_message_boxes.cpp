@@ -19,6 +19,7 @@ int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   W().boxes.push_back(box);
   Log("MessageBoxA open");
   HostRuns(true);
+  LaterRunMayAsk();
   DispatchQueued();
   Log("MessageBoxA closed");
   return IDOK;

@@ -12,6 +12,7 @@ namespace sim {
 void SetCommandLine(const std::string &line) { W().commandLine = line; }
 void SetModuleFileName(const std::string &path) { W().moduleFileName = path; }
 void SetCursor(int x, int y) { W().cursor = POINT{x, y}; }
+void SetProcessId(DWORD id) { W().processId = id; }
 int SleptMilliseconds() { return W().slept; }
 
 }  // namespace sim

@@ -81,6 +81,15 @@ struct KeyInput {
   int pressedAt = 0;  // on the desktop's clock, in milliseconds
 };
 
+// Another run of the program (sim_other_run.cpp).
+struct OtherRunRec {
+  HWND form = nullptr;
+  bool inMenu = false;
+  bool ended = false;
+  std::string historyFile;
+  std::string savedHistory;
+};
+
 struct World {
   std::vector<std::string> journal;
 
@@ -121,6 +130,19 @@ struct World {
   int dpi = 96;
   std::set<UINT_PTR> screenDCs;  // handed out and not yet released
   int slept = 0;  // the desktop's clock: only the program's sleeping moves it
+
+  DWORD processId = 1000 + kProgramThread;
+
+  int fileOperations = 0;
+  int dieAtFileOperation = 0;  // 0: never
+  bool dead = false;
+
+  std::optional<OtherRunRec> otherRun;
+  bool laterRunAsks = false;
+  std::optional<LRESULT> laterRunAnswer;
+  bool menuOpen = false;                     // in TrackPopupMenu, until EndMenu
+  std::map<UINT_PTR, DWORD> processHandles;  // handle -> process id
+  std::set<UINT_PTR> mutexes;
 };
 
 World &W();
@@ -151,6 +173,19 @@ LRESULT CallProgramWindow(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam);
 // WM_GETTEXT's copying rule.
 LRESULT CopyTextOut(const std::string &text, WPARAM size, LPARAM buffer);
 
+// Process death (sim_crash.cpp). Called first by every file operation:
+// true from the one the process dies at on, when the operation must leave
+// the disk alone and fail.
+bool FileOperationAfterDeath();
+
+// Where the program's thread waits for the user (a menu, a message box), a
+// later run of the program that was set to ask now asks (sim_other_run.cpp).
+void LaterRunMayAsk();
+
+// Kernel objects other than files (sim_other_run.cpp); false when
+// `handle` is none of them.
+bool CloseKernelObject(HANDLE handle);
+
 // Edit and other controls of foreign processes (sim_edit_control.cpp).
 LRESULT ForeignControlMessage(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -164,6 +199,8 @@ void DispatchQueued();
 const char *Who(HWND h);  // "program", "host", "other" or "0"
 void ForgetWindow(HWND h);  // it vanished: no focus, no foreground
 void ForgetThread(DWORD thread);
+// Its process ended: its windows are gone, and with them its focus.
+void EndThread(DWORD thread);
 
 // The host (sim_host.cpp). Its thread gets through the keys it was sent
 // while the program sleeps (those it has had its reaction time for) or

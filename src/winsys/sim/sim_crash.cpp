@@ -1,0 +1,27 @@
+// A process that dies in the middle of its file work, the way a crash or a
+// kill would leave the disk.
+#include "sim_state.h"
+
+using namespace sim::detail;
+
+namespace sim {
+
+void DieAtFileOperation(int n) { W().dieAtFileOperation = W().fileOperations + n; }
+int FileOperations() { return W().fileOperations; }
+bool Died() { return W().dead; }
+
+}  // namespace sim
+
+namespace sim::detail {
+
+bool FileOperationAfterDeath() {
+  if (W().dead) return true;
+  if (++W().fileOperations == W().dieAtFileOperation) {
+    W().dead = true;
+    W().handles.clear();  // the system closes a dead process's files
+    Log("process dies");
+  }
+  return W().dead;
+}
+
+}  // namespace sim::detail

@@ -1,0 +1,78 @@
+// A run that finds another run of the program in its menu ends that menu
+// and waits for that run before it reads anything; one that shows its error
+// is left alone, and no run's form is ever read as a query.
+#include "program_run.h"
+
+TEST_F(ProgramRun, AnotherRunInItsMenuEndsBeforeThisOneReads) {
+  struct Case {
+    const char *name;
+    bool inMenu;
+    bool host;
+    Lines shown;
+    std::string file;
+    bool otherEnds;
+  } cases[] = {
+      {"in its menu: it saves and ends first",
+       true,
+       true,
+       {"second", "-", "second", "first", "h1"},
+       "second\r\nfirst\r\nh1\r\n",
+       true},
+      {"showing its error form: left alone, its caption never read",
+       false,
+       false,
+       {"", "-", "h1"},
+       "h1\r\n",
+       false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    NewProcess();
+    sim::PutFile(kHistoryFile, "h1\r\n");
+    sim::StartOtherRun(c.inMenu, kHistoryFile, "first\r\nh1\r\n");
+    if (c.host) sim::StartHost("second");
+    EXPECT_EQ(Run("1 1"), 0);
+
+    EXPECT_EQ(ShownCaptions(), c.shown);
+    EXPECT_EQ(History(), c.file);
+    EXPECT_EQ(sim::OtherRunEnded(), c.otherEnds);
+    EXPECT_TRUE(InJournalOrder({"SendMessageTimeoutA other", "FindWindowA VQWindow"}));
+    // Waited for only when it ends; the host is touched only after.
+    EXPECT_EQ(JournalCount("WaitForSingleObject process"), c.otherEnds ? 1 : 0);
+    if (c.otherEnds) {
+      EXPECT_TRUE(InJournalOrder({"WaitForSingleObject process", "FindWindowA VQWindow"}));
+    }
+    EXPECT_EQ(JournalCount("EM_SETSEL"), 0);
+    EXPECT_FALSE(sim::Hung());
+  }
+}
+
+TEST_F(ProgramRun, ALaterRunEndsThisOnesMenuButNotItsError) {
+  struct Case {
+    const char *name;
+    bool historyFails;
+    LRESULT answer;
+    std::string field;
+    bool formShown;
+    std::string file;
+  } cases[] = {
+      // The entry the user was about to choose is not chosen; the history
+      // is saved all the same.
+      {"asked in its menu: closes it as Escape would", false, TRUE, "red green", false,
+       "red green\r\n"},
+      {"asked in its error box: stays", true, FALSE, "red green", true, "<none>"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    NewProcess();
+    if (c.historyFails) sim::PutDirectory(kHistoryFile);
+    sim::Host Host = sim::StartHost("red green");
+    sim::ChooseEntry(1);
+    sim::LaterRunAsks();
+    EXPECT_EQ(Run("1 1"), 0);
+    EXPECT_EQ(sim::LaterRunAnswer(), c.answer);
+    EXPECT_EQ(sim::TextOf(Host.field), c.field);
+    EXPECT_EQ(AnyWindowShown(), c.formShown);
+    EXPECT_EQ(History(), c.file);
+  }
+}
