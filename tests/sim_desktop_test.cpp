@@ -449,6 +449,21 @@ TEST_F(SimDesktop, CharLowerBuffLeavesTrailBytesAlone) {
   EXPECT_STREQ(text, "ａbアz");
 }
 
+// The form's sizes are scaled with it: a font of -12 at 100 dpi is -12.5.
+TEST_F(SimDesktop, MulDivRoundsHalfAwayFromZeroAsWindowsDoes) {
+  struct Case {
+    int number, numerator, denominator, expected;
+  } cases[] = {
+      {-12, 100, 96, -13}, {12, 100, 96, 13}, {112, 100, 96, 117}, {5, 1, 2, 3},
+      {-5, 1, 2, -3},      {5, 1, -2, -3},    {7, 1, 0, -1},       {0x40000000, 4, 1, -1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.number) + " * " + std::to_string(c.numerator) + " / " +
+                 std::to_string(c.denominator));
+    EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected);
+  }
+}
+
 TEST_F(SimDesktop, MenuChoicePostsItsCommandOnceAndSeparatorsDismiss) {
   struct Case {
     const char *name;

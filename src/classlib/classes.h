@@ -2,7 +2,7 @@
 // other components, and event handlers bound to an object.
 #pragma once
 
-#include <functional>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,12 +16,28 @@ class TObject {
   virtual ~TObject() = default;
 };
 
-using TNotifyEvent = std::function<void(TObject *Sender)>;
+// An event property: a handler method bound to its object, as the
+// platform's closures are; empty when no handler is set.
+class TNotifyEvent {
+ public:
+  TNotifyEvent() = default;
+  TNotifyEvent(std::nullptr_t) {}
+  template <class T>
+  TNotifyEvent(T *Object, void (T::*Method)(TObject *))
+      : FObject(Object), FMethod(static_cast<void (TObject::*)(TObject *)>(Method)) {}
+
+  explicit operator bool() const { return FObject != nullptr; }
+  void operator()(TObject *Sender) const { (FObject->*FMethod)(Sender); }
+
+ private:
+  TObject *FObject = nullptr;
+  void (TObject::*FMethod)(TObject *) = nullptr;
+};
 
 // Binds a handler method to its object, as an event property holds it.
 template <class T>
 TNotifyEvent Handler(T *object, void (T::*method)(TObject *)) {
-  return [object, method](TObject *Sender) { (object->*method)(Sender); };
+  return TNotifyEvent(object, method);
 }
 
 // Takes Item out of List, searching from the back: objects released newest

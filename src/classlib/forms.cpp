@@ -46,19 +46,13 @@ int ScreenPixelsPerInch() {
   return Dpi;
 }
 
-// Number * M / D, rounded half away from zero.
-int Scaled(int Number, int M, int D) {
-  long long Product = static_cast<long long>(Number) * M;
-  long long Half = D / 2;
-  return static_cast<int>(Product >= 0 ? (Product + Half) / D : (Product - Half) / D);
-}
-
 }  // namespace
 
+// MulDiv rounds half away from zero, with no 64-bit division in the exe.
 void TForm::ScaleBy(int M, int D) {
-  Width = Scaled(Width, M, D);
-  Height = Scaled(Height, M, D);
-  Font.Height = Scaled(Font.Height, M, D);
+  Width = MulDiv(Width, M, D);
+  Height = MulDiv(Height, M, D);
+  Font.Height = MulDiv(Font.Height, M, D);
 }
 
 void TForm::AfterConstruction() {

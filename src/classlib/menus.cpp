@@ -24,7 +24,7 @@ class CommandPool {
 
  private:
   static constexpr unsigned kLast = 0xFFFF;
-  std::vector<bool> FTaken = std::vector<bool>(kLast + 1);
+  bool FTaken[kLast + 1] = {};  // plain: std::vector<bool> costs the exe a kilobyte
   unsigned FNext = 1;
 };
 // Never destroyed: entries still owned at exit give their commands back.

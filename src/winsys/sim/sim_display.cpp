@@ -26,3 +26,18 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
   if (W().screenDCs.count(HandleValue(hdc)) == 0) return 0;
   return index == LOGPIXELSY ? W().dpi : 0;
 }
+
+// As Windows: the 64-bit product divided and rounded half away from zero;
+// -1 for a zero divisor or a result that does not fit.
+int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator) {
+  if (nDenominator == 0) return -1;
+  long long product = static_cast<long long>(nNumber) * nNumerator;
+  long long divisor = nDenominator;
+  if (divisor < 0) {
+    product = -product;
+    divisor = -divisor;
+  }
+  const long long result = (product >= 0 ? product + divisor / 2 : product - divisor / 2) / divisor;
+  if (result > 2147483647LL || result < -2147483647LL) return -1;
+  return static_cast<int>(result);
+}
