@@ -33,7 +33,9 @@ fi
 
 bash scripts/setup.sh
 cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j "$(nproc 2>/dev/null || echo 2)" \
+# shellcheck source=jobs.sh
+source scripts/jobs.sh
+cmake --build --preset win32 -j "$TOBREL_JOBS" \
   --target tobrel bare_picker bench_driver vqhost >/dev/null
 
 bin=build/win32

@@ -9,7 +9,9 @@ names=(str_to_int command_line history_file program_run)
 
 bash scripts/setup.sh
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(( $(nproc 2>/dev/null || echo 2) < 6 ? $(nproc 2>/dev/null || echo 2) : 6 ))"
+# shellcheck source=jobs.sh
+source scripts/jobs.sh
+cmake --build --preset fuzz -j "$TOBREL_JOBS"
 
 runs=build/fuzz/runs
 rm -rf "$runs"

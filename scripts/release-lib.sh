@@ -1,5 +1,8 @@
 # Sourced by release.sh: building the release zip and comparing builds.
 
+# shellcheck source=jobs.sh
+source "$(dirname "${BASH_SOURCE[0]}")/jobs.sh"
+
 # Configures, builds and packages the release preset of source tree SRC
 # from scratch; prints the zip's path.
 release_build() {
@@ -8,7 +11,7 @@ release_build() {
   (
     cd "$src"
     cmake --preset release >/dev/null
-    cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+    cmake --build --preset release -j "$TOBREL_JOBS" >/dev/null
     cpack --preset release >/dev/null
   ) || { echo "release: building in $src failed" >&2; return 1; }
   ls "$tree"/package/tobrel-*-win32.zip

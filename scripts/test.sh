@@ -9,18 +9,18 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 
-jobs=$(nproc 2>/dev/null || echo 2)
-if [ "$jobs" -gt 6 ]; then jobs=6; fi  # the machine is shared
+# shellcheck source=jobs.sh
+source scripts/jobs.sh
 for preset in native sanitize; do
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  cmake --build --preset "$preset" -j "$TOBREL_JOBS"
+  ctest --preset "$preset" -j "$TOBREL_JOBS"
 done
 
 bash scripts/fuzz.sh 10
 
 cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j "$jobs"
+cmake --build --preset win32 -j "$TOBREL_JOBS"
 # The benchmark, briefly: it must run and check its runs; its times are
 # not judged here.
 bash scripts/bench.sh --smoke

@@ -99,11 +99,10 @@ bool CloseKernelObject(HANDLE handle) {
 
 }  // namespace sim::detail
 
-HWND WINAPI FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass,
-                          LPCSTR lpszWindow) {
+// By class only, as FindWindowA: the program names no title.
+HWND WINAPI FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass, LPCSTR) {
   Log(std::string("FindWindowExA ") + (lpszClass != nullptr ? lpszClass : ""));
   const std::string cls = lpszClass != nullptr ? FoldCase(lpszClass) : std::string();
-  const std::string title = lpszWindow != nullptr ? FoldCase(lpszWindow) : std::string();
   auto it = W().windows.begin();
   if (hWndChildAfter != nullptr) {
     it = W().windows.find(HandleValue(hWndChildAfter));
@@ -114,7 +113,6 @@ HWND WINAPI FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass
     const WindowRec &w = it->second;
     if (!w.alive || !w.created || w.parent != hWndParent) continue;
     if (lpszClass != nullptr && FoldCase(w.className) != cls) continue;
-    if (lpszWindow != nullptr && FoldCase(w.text) != title) continue;
     return w.hwnd;
   }
   return nullptr;
