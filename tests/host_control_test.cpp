@@ -12,6 +12,12 @@ namespace {
 class HostControl : public ::testing::Test {
  protected:
   void SetUp() override { sim::Reset(); }
+
+  // As a run does it, with nothing held in between.
+  static AnsiString Capture() {
+    ActivateHost();
+    return CaptureQueryText();
+  }
 };
 
 }  // namespace
@@ -29,7 +35,7 @@ TEST_F(HostControl, CaptureBringsTheHostForwardAndReadsItsQueryField) {
     sim::Reset();
     sim::Host Host = sim::StartHost("red green blue");
     c.arrange();
-    EXPECT_EQ(CaptureQueryText(), "red green blue");
+    EXPECT_EQ(Capture(), "red green blue");
     EXPECT_EQ(HostWindow, Host.window);
     EXPECT_EQ(GetForegroundWindow(), Host.window);
     // The user sees the host's query field focused, and that is what was read.
@@ -43,7 +49,7 @@ TEST_F(HostControl, CaptureBringsTheHostForwardAndReadsItsQueryField) {
 
 TEST_F(HostControl, TheFocusIsTakenWhileAttachedToTheHostAndTheAttachmentUndone) {
   sim::StartHost("q");
-  CaptureQueryText();
+  Capture();
   EXPECT_TRUE(InJournalOrder({"AttachThreadInput 1 2 1", "GetFocus", "AttachThreadInput 1 2 0"}));
   EXPECT_EQ(sim::AttachedThreads(), 0);
 }
@@ -64,7 +70,7 @@ TEST_F(HostControl, LongFieldsAreCutToTheBufferButReplacedWhole) {
     SCOPED_TRACE(c.name);
     sim::Reset();
     sim::Host Host = sim::StartHost(c.field);
-    EXPECT_EQ(CaptureQueryText(), c.query);
+    EXPECT_EQ(Capture(), c.query);
     EXPECT_EQ(TargetTextEnd, static_cast<int>(c.field.size()) + 1);
     ReplaceTargetText(c.replacement);
     EXPECT_EQ(sim::TextOf(Host.field), c.replacement);
@@ -86,7 +92,7 @@ TEST_F(HostControl, NothingToReadIsNoError) {
     sim::Reset();
     sim::Host Host = sim::StartHost(c.field);
     sim::SetAnswering(Host.field, c.answers);
-    EXPECT_EQ(CaptureQueryText(), "");
+    EXPECT_EQ(Capture(), "");
     EXPECT_EQ(TargetControl, Host.field);
     ReplaceTargetText("x");
     EXPECT_EQ(sim::TextOf(Host.field), c.fieldAfter);
@@ -95,7 +101,7 @@ TEST_F(HostControl, NothingToReadIsNoError) {
 }
 
 TEST_F(HostControl, WithNothingOnTheDesktopNoControlIsTargeted) {
-  EXPECT_EQ(CaptureQueryText(), "");
+  EXPECT_EQ(Capture(), "");
   EXPECT_EQ(HostWindow, nullptr);
   EXPECT_EQ(TargetControl, nullptr);
   EXPECT_EQ(TargetTextEnd, 1);
@@ -105,14 +111,14 @@ TEST_F(HostControl, WhateverHasTheFocusIsRead) {
   // A host that ignores Alt+K leaves the focus where it was.
   sim::Host Host = sim::StartHost("text");
   sim::SetHostIgnoresAltK(true);
-  EXPECT_EQ(CaptureQueryText(), "Search");
+  EXPECT_EQ(Capture(), "Search");
   EXPECT_EQ(TargetControl, Host.other);
   EXPECT_EQ(sim::TextOf(Host.field), "text");
 }
 
 TEST_F(HostControl, WithoutAHostTheForegroundProgramsFocusedFieldIsUsed) {
   sim::Host Other = sim::StartOtherApp("Notepad", "some text");
-  EXPECT_EQ(CaptureQueryText(), "some text");
+  EXPECT_EQ(Capture(), "some text");
   EXPECT_EQ(HostWindow, nullptr);
   EXPECT_EQ(TargetControl, Other.field);
   EXPECT_EQ(sim::AttachedThreads(), 0);
@@ -128,7 +134,7 @@ TEST_F(HostControl, OwnForegroundWindowIsReadWithoutAttaching) {
 
 TEST_F(HostControl, AReplacementAfterTheHostHasGoneReachesNoOtherWindow) {
   sim::StartHost("red green");
-  CaptureQueryText();
+  Capture();
   sim::CloseHost();
   sim::Host Next = sim::StartHost("next host");
   ReplaceTargetText("gone");

@@ -8,6 +8,7 @@ TEST_F(ProgramRun, AnotherRunInItsMenuEndsBeforeThisOneReads) {
     const char *name;
     bool inMenu;
     bool host;
+    int keysHeldUntil;  // the activation it hands on arrives in front of Alt+K
     Lines shown;
     std::string file;
     bool otherEnds;
@@ -15,12 +16,21 @@ TEST_F(ProgramRun, AnotherRunInItsMenuEndsBeforeThisOneReads) {
       {"in its menu: it saves and ends first",
        true,
        true,
+       0,
+       {"second", "-", "second", "first", "h1"},
+       "second\r\nfirst\r\nh1\r\n",
+       true},
+      {"in its menu, the hotkey still held: the host is brought back in front",
+       true,
+       true,
+       30,
        {"second", "-", "second", "first", "h1"},
        "second\r\nfirst\r\nh1\r\n",
        true},
       {"showing its error form: left alone, its caption never read",
        false,
        false,
+       0,
        {"", "-", "h1"},
        "h1\r\n",
        false},
@@ -29,8 +39,10 @@ TEST_F(ProgramRun, AnotherRunInItsMenuEndsBeforeThisOneReads) {
     SCOPED_TRACE(c.name);
     NewProcess();
     sim::PutFile(kHistoryFile, "h1\r\n");
-    sim::StartOtherRun(c.inMenu, kHistoryFile, "first\r\nh1\r\n");
+    // The host first: the other run, in its menu or its error, is in front.
     if (c.host) sim::StartHost("second");
+    sim::StartOtherRun(c.inMenu, kHistoryFile, "first\r\nh1\r\n");
+    sim::HoldKey(VK_LCONTROL, c.keysHeldUntil);
     EXPECT_EQ(Run("1 1"), 0);
 
     EXPECT_EQ(ShownCaptions(), c.shown);

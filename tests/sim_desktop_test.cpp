@@ -161,6 +161,17 @@ TEST_F(SimDesktop, AltKMovesHostFocusOnlyWhenHostIsForeground) {
        {altDown, kDown, kUp, altUp}, false},
       {"host ignores the keys", [] { sim::SetHostIgnoresAltK(true); },
        {altDown, kDown, kUp, altUp}, false},
+      // As an accelerator: Ctrl+Alt+K or Shift+Alt+K is another key.
+      {"the user holds Ctrl", [] { sim::HoldKey(VK_LCONTROL, 1000); },
+       {altDown, kDown, kUp, altUp}, false},
+      {"the user holds Shift", [] { sim::HoldKey(VK_RSHIFT, 1000); },
+       {altDown, kDown, kUp, altUp}, false},
+      {"the user holds a Windows key", [] { sim::HoldKey(VK_RWIN, 1000); },
+       {altDown, kDown, kUp, altUp}, false},
+      {"the user holds Alt", [] { sim::HoldKey(VK_LMENU, 1000); },
+       {altDown, kDown, kUp, altUp}, true},
+      {"Ctrl let go before the keys", [] { sim::HoldKey(VK_LCONTROL, 0); },
+       {altDown, kDown, kUp, altUp}, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,6 +218,43 @@ TEST_F(SimDesktop, HostHandlesAltKOnlyOnceItHasHadTimeToRun) {
     c.then(host);
     EXPECT_EQ(sim::FocusOf(sim::kHostThread), c.fieldFocused ? host.field : host.other);
   }
+}
+
+TEST_F(SimDesktop, HeldKeysAreDownUntilTheClockReachesTheirRelease) {
+  sim::HoldKey(VK_LCONTROL, 30);
+  sim::HoldKey(VK_RWIN, 10);
+  EXPECT_NE(GetAsyncKeyState(VK_CONTROL) & 0x8000, 0);  // the generic key too
+  EXPECT_NE(GetAsyncKeyState(VK_LCONTROL) & 0x8000, 0);
+  EXPECT_EQ(GetAsyncKeyState(VK_RCONTROL), 0);
+  EXPECT_NE(GetAsyncKeyState(VK_RWIN) & 0x8000, 0);
+  Sleep(10);
+  EXPECT_EQ(GetAsyncKeyState(VK_RWIN), 0);
+  EXPECT_NE(GetAsyncKeyState(VK_CONTROL) & 0x8000, 0);
+  Sleep(20);
+  EXPECT_EQ(GetAsyncKeyState(VK_CONTROL), 0);
+  // The program's own keys are seen until it lets them go.
+  keybd_event(VK_MENU, 0, 0, 0);
+  EXPECT_EQ(sim::KeysDown(), std::vector<BYTE>{VK_MENU});
+  keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+  EXPECT_TRUE(sim::KeysDown().empty());
+}
+
+TEST_F(SimDesktop, AnotherRunEndingInFrontHandsTheActivationToTheDesktopLater) {
+  const sim::Host host = sim::StartHost("query");
+  const HWND form = sim::StartOtherRun(true, "C:\\t.dat", "saved\r\n");
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutA(form, 0xC000, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer);
+  ASSERT_TRUE(sim::OtherRunEnded());
+  EXPECT_TRUE(SetForegroundWindow(host.window));
+  EXPECT_EQ(GetForegroundWindow(), host.window);
+  Sleep(1);
+  const HWND desktop = GetForegroundWindow();
+  EXPECT_NE(desktop, host.window);
+  EXPECT_EQ(GetWindowThreadProcessId(desktop, nullptr), sim::kDesktopThread);
+  // Once only.
+  EXPECT_TRUE(SetForegroundWindow(host.window));
+  Sleep(1);
+  EXPECT_EQ(GetForegroundWindow(), host.window);
 }
 
 TEST_F(SimDesktop, GetFocusSeesHostFocusOnlyWhileAttached) {

@@ -12,6 +12,10 @@ int TargetTextEnd = 0;
 namespace {
 
 constexpr BYTE kKeyK = 0x4B;
+constexpr BYTE kModifierKeys[] = {VK_CONTROL, VK_SHIFT, VK_MENU, VK_LWIN, VK_RWIN};
+
+constexpr DWORD kPollMs = 10;
+constexpr DWORD kInFrontWaitMs = 500;
 
 void PressAltK() {
   keybd_event(VK_MENU, 0, 0, 0);
@@ -35,14 +39,39 @@ bool EndsInLeadByte(const AnsiString &Text) {
   return i + 1 == Text.size() && IsDBCSLeadByte(static_cast<BYTE>(Text[i]));
 }
 
+// A run of the program that has just ended hands the activation on by
+// itself, a little later: the host must be in front both when the keys
+// are pressed and when its focus is read.
+void KeepHostInFront() {
+  for (DWORD Waited = 0;
+       HostWindow && GetForegroundWindow() != HostWindow && Waited < kInFrontWaitMs;
+       Waited += kPollMs) {
+    SetForegroundWindow(HostWindow);
+    BringWindowToTop(HostWindow);
+    Sleep(kPollMs);
+  }
+}
+
 }  // namespace
 
-AnsiString CaptureQueryText() {
+void ActivateHost() {
   HostWindow = FindWindowA("VQWindow", nullptr);
   SetForegroundWindow(HostWindow);
   BringWindowToTop(HostWindow);
+}
+
+bool ModifierKeysDown() {
+  for (BYTE Key : kModifierKeys) {
+    if (GetAsyncKeyState(Key) & 0x8000) return true;
+  }
+  return false;
+}
+
+AnsiString CaptureQueryText() {
+  KeepHostInFront();
   PressAltK();
   Sleep(100);  // time for the host to move its focus to the query field
+  KeepHostInFront();
 
   TargetControl = GetForeignFocus();
   if (IsProgramForm(TargetControl)) TargetControl = nullptr;

@@ -8,7 +8,14 @@ extern HWND HostWindow;     // the host's top-level window, or 0
 extern HWND TargetControl;  // the control focused after Alt+K, or 0
 extern int TargetTextEnd;   // its text length at capture, plus one
 
-// Brings the host forward, presses Alt+K there and returns the text of the
+// Finds the host's window and brings it forward.
+void ActivateHost();
+
+// True while the user holds Ctrl, Shift, Alt or a Windows key, as a hotkey
+// that has just started the program still may be.
+bool ModifierKeysDown();
+
+// With the host in front, presses Alt+K there and returns the text of the
 // control that then has the focus: at most 255 bytes, possibly empty.
 AnsiString CaptureQueryText();
 

@@ -11,6 +11,13 @@
 
 Ttobrel *tobrel = nullptr;
 
+namespace {
+
+constexpr DWORD kKeyPollMs = 10;
+constexpr DWORD kKeyWaitMs = 1000;
+
+}  // namespace
+
 Ttobrel::Ttobrel(TComponent *AOwner) : TForm(AOwner, "Ttobrel"), PopupMenu1(new TPopupMenu(this)) {
   Left = 192;
   Top = 133;
@@ -46,6 +53,14 @@ void Ttobrel::FormCreate(TObject * /*Sender*/) {
   // and its form is gone before the foreground is read.
   CloseOtherRunsMenus(*this);
 
+  ActivateHost();
+  if (!WaitForHotkeyRelease()) {
+    // Nothing was pressed into the host: its fields and the history stay
+    // as they are.
+    Application->ShowMainForm = false;
+    Application->Terminate();
+    return;
+  }
   AnsiString QueryText = CaptureQueryText();
   AddWordEntries(QueryText);
   AddEntry("-", false, nullptr);
@@ -66,6 +81,22 @@ void Ttobrel::FormCreate(TObject * /*Sender*/) {
   Application->ShowMainForm = false;
   SaveHistory();
   Application->Terminate();
+}
+
+// Alt+K pressed while the user still holds the hotkey that started the
+// program reaches the host as another combination, which it ignores, and
+// the wrong field would be read. False when the keys are still down after
+// about a second, or a later run, started by the same keys repeating,
+// asked this one to give way meanwhile.
+bool Ttobrel::WaitForHotkeyRelease() {
+  for (DWORD Waited = 0; ModifierKeysDown() && !MenuGivenUp; Waited += kKeyPollMs) {
+    if (Waited >= kKeyWaitMs) return false;
+    Sleep(kKeyPollMs);
+    // Takes nothing from the queue; lets another run's request in.
+    MSG Message;
+    PeekMessageA(&Message, nullptr, 0, 0, PM_NOREMOVE);
+  }
+  return !MenuGivenUp;
 }
 
 // A later run asks this one to give way.

@@ -39,11 +39,13 @@ int LiveScreenDCs();
 struct Host {
   HWND window = nullptr;  // top-level, class "VQWindow"
   HWND field = nullptr;   // edit control holding the query
-  HWND other = nullptr;   // control that has the focus before Alt+K
+  HWND other = nullptr;   // another edit, focused before Alt+K, holding "Search"
 };
 
 // A host on kHostThread whose Alt+K (Alt down, then K down, while its window
-// is the foreground window) puts the focus on its field. Its thread handles
+// is the foreground window) puts the focus on its field. Like an
+// accelerator, it takes the K as Alt+K only while Ctrl, Shift and the
+// Windows keys were up when the K was pressed. Its thread handles
 // the keys while the program sleeps, taking the full 100 ms it is allowed,
 // or waits for messages or the user. The host starts as the foreground
 // window with the focus on `other`.
@@ -64,6 +66,18 @@ void CloseHost();
 std::string TextOf(HWND control);
 HWND FocusOf(DWORD thread);
 
+// ---- The keyboard ---------------------------------------------------------
+
+constexpr DWORD kDesktopThread = 5;
+
+// The user holds the key down until the desktop's clock reaches
+// `releaseAtMs` (the program's sleeping and waiting move the clock). A
+// left or right modifier (VK_LCONTROL) is also its generic one (VK_CONTROL)
+// to GetAsyncKeyState, which sees these keys and the program's own.
+void HoldKey(BYTE vk, int releaseAtMs);
+// Keys down now, held by the user or pressed by the program and not let go.
+std::vector<BYTE> KeysDown();
+
 // ---- Another run of the program ---------------------------------------
 
 constexpr DWORD kOtherRunThread = 4;
@@ -73,12 +87,15 @@ constexpr DWORD kOtherRunThread = 4;
 // (`inMenu`) the form is hidden; asked with the program's registered
 // message to give way, that run closes its menu as Escape would, writes
 // `savedHistory` to `historyFile` and ends. Otherwise it shows its error
-// form and answers no.
+// form and answers no. When it ends in front, the system hands the
+// activation to the desktop's window (on kDesktopThread) by itself, once
+// the clock next moves, whatever was brought forward meanwhile.
 HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::string &savedHistory);
 bool OtherRunEnded();
 
 // A later run of the program, started while this one waits in its next
-// menu or message box, asks it to give way: it sends the program's
+// menu or message box, or lets messages in with PeekMessageA, asks it to
+// give way: it sends the program's
 // registered message (the first one registered in this process) to the
 // program's form, as the program itself does.
 void LaterRunAsks();

@@ -1,7 +1,5 @@
-// Foreground window, per-thread keyboard focus, input attachment and the
-// keyboard, which hands each key to the foreground window's thread.
+// Foreground window, per-thread keyboard focus and input attachment.
 #include <algorithm>
-#include <cstdio>
 
 #include "sim_state.h"
 
@@ -51,6 +49,12 @@ void ForgetThread(DWORD thread) {
   for (auto it = W().attachments.begin(); it != W().attachments.end();) {
     it = (it->first == thread || it->second == thread) ? W().attachments.erase(it) : std::next(it);
   }
+}
+
+HWND DesktopWindow() {
+  if (LiveWindow(W().desktop) == nullptr)
+    W().desktop = NewForeignWindow(kDesktopThread, nullptr, "#32769", "", false);
+  return W().desktop;
 }
 
 void EndThread(DWORD thread) {
@@ -144,15 +148,4 @@ HWND WINAPI GetFocus() {
     if (pair.first == kProgramThread) return FocusOf(pair.second);
   }
   return FocusOf(kProgramThread);
-}
-
-void WINAPI keybd_event(BYTE bVk, BYTE, DWORD dwFlags, ULONG_PTR) {
-  const bool up = (dwFlags & KEYEVENTF_KEYUP) != 0;
-  char line[40];
-  std::snprintf(line, sizeof line, "keybd_event %02X %s", bVk, up ? "up" : "down");
-  Log(line);
-  // Keys reach the thread of the foreground window, which handles them
-  // when it runs; only the host does anything with them.
-  const WindowRec *front = LiveWindow(W().foreground);
-  if (front != nullptr && front->thread == kHostThread) HostReceivesKey(bVk, up);
 }

@@ -8,19 +8,17 @@ using namespace sim::detail;
 namespace {
 
 constexpr BYTE kVkK = 0x4B;
-constexpr BYTE kVkLMenu = 0xA4;
-constexpr BYTE kVkRMenu = 0xA5;
 
 // The host may take this long to handle a key, as long as the program
 // allows it; the simulated one always takes it all, so a shorter wait shows.
 constexpr int kHostReactionMs = 100;
 
 void HostHandles(const KeyInput &key) {
-  if (key.vk == VK_MENU || key.vk == kVkLMenu || key.vk == kVkRMenu) {
+  if (key.vk == VK_MENU || key.vk == VK_LMENU || key.vk == VK_RMENU) {
     W().hostAltDown = !key.up;
     return;
   }
-  if (key.vk == kVkK && !key.up && W().hostAltDown && !W().hostIgnoresAltK)
+  if (key.vk == kVkK && !key.up && W().hostAltDown && !key.ctrlShiftOrWin && !W().hostIgnoresAltK)
     W().focus[kHostThread] = W().host->field;
 }
 
@@ -29,7 +27,10 @@ void HostHandles(const KeyInput &key) {
 namespace sim::detail {
 
 void HostReceivesKey(BYTE vk, bool up) {
-  if (W().host) W().hostInput.push_back(KeyInput{vk, up, W().slept});
+  if (!W().host) return;
+  const bool ctrlShiftOrWin =
+      KeyDown(VK_CONTROL) || KeyDown(VK_SHIFT) || KeyDown(VK_LWIN) || KeyDown(VK_RWIN);
+  W().hostInput.push_back(KeyInput{vk, up, W().slept, ctrlShiftOrWin});
 }
 
 void HostRuns(bool waitsForMessages) {
@@ -51,8 +52,9 @@ Host StartHost(const std::string &fieldText) {
   Host host;
   host.window = NewForeignWindow(kHostThread, nullptr, "VQWindow", "vqhost", false);
   host.field = NewForeignWindow(kHostThread, host.window, "Edit", fieldText, true);
-  // A caption of its own, so reading it in place of the field shows.
-  host.other = NewForeignWindow(kHostThread, host.window, "Button", "Search", false);
+  // Another field with a text of its own, so reading or writing it in
+  // place of the query field shows.
+  host.other = NewForeignWindow(kHostThread, host.window, "Edit", "Search", true);
   W().host = host;
   W().foreground = host.window;
   W().focus[kHostThread] = host.other;

@@ -127,6 +127,14 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND, UINT, UINT) {
   return FALSE;
 }
 
+// Only looks: messages sent by other processes get in meanwhile.
+BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND, UINT, UINT, UINT) {
+  LaterRunMayAsk();
+  if (lpMsg == nullptr || W().queue.empty()) return FALSE;
+  *lpMsg = W().queue.front();
+  return TRUE;
+}
+
 BOOL WINAPI TranslateMessage(const MSG *) { return TRUE; }
 
 LRESULT WINAPI DispatchMessageA(const MSG *lpMsg) {

@@ -26,6 +26,7 @@ constexpr DWORD kOtherRunProcess = 1000 + kOtherRunThread;
 void EndOtherRun() {
   OtherRunRec &run = *W().otherRun;
   PutFile(run.historyFile, run.savedHistory);
+  if (W().foreground == run.form) W().activationPending = true;
   EndThread(kOtherRunThread);
   run.ended = true;
   Log("other run ends");
@@ -202,8 +203,7 @@ DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
   }
   Log("WaitForSingleObject process " + std::to_string(dwMilliseconds));
   if (process->second == kOtherRunProcess && OtherRunEnded()) return WAIT_OBJECT_0;
-  W().slept += static_cast<int>(dwMilliseconds);
-  HostRuns(false);  // time passes for the others too
+  ClockMoves(static_cast<int>(dwMilliseconds));
   return WAIT_TIMEOUT;
 }
 

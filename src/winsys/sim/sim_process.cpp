@@ -38,10 +38,23 @@ BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
   return TRUE;
 }
 
-void WINAPI Sleep(DWORD dwMilliseconds) {
-  W().slept += static_cast<int>(dwMilliseconds);
-  Log("Sleep " + std::to_string(dwMilliseconds));
+namespace sim::detail {
+
+void ClockMoves(int ms) {
+  W().slept += ms;
+  if (W().activationPending) {
+    W().activationPending = false;
+    W().foreground = DesktopWindow();
+    Log("foreground desktop");
+  }
   HostRuns(false);
+}
+
+}  // namespace sim::detail
+
+void WINAPI Sleep(DWORD dwMilliseconds) {
+  Log("Sleep " + std::to_string(dwMilliseconds));
+  ClockMoves(static_cast<int>(dwMilliseconds));
 }
 
 DWORD WINAPI GetLastError() { return W().lastError; }

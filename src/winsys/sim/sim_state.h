@@ -79,6 +79,7 @@ struct KeyInput {
   BYTE vk = 0;
   bool up = false;
   int pressedAt = 0;  // on the desktop's clock, in milliseconds
+  bool ctrlShiftOrWin = false;  // held at the time
 };
 
 // Another run of the program (sim_other_run.cpp).
@@ -102,6 +103,10 @@ struct World {
   HWND foreground = nullptr;
   std::set<std::pair<DWORD, DWORD>> attachments;  // (lower, higher) thread id
   std::deque<KeyInput> hostInput;
+  std::map<BYTE, int> heldKeys;  // by the user: key -> release time
+  std::set<BYTE> pressedKeys;    // by the program, not yet released
+  bool activationPending = false;  // handed on once the clock moves
+  HWND desktop = nullptr;
   bool hostAltDown = false;
   bool hostIgnoresAltK = false;
   std::optional<Host> host;
@@ -195,12 +200,20 @@ LRESULT Dispatch(const MSG &msg);
 // Dispatches what is queued, and what that posts, as a modal loop does.
 void DispatchQueued();
 
+// The keyboard (sim_keyboard.cpp).
+bool KeyDown(BYTE vk);  // generic keys include their left and right ones
+
+// The clock (sim_process.cpp): the program sleeps or waits `ms`, and the
+// others run meanwhile.
+void ClockMoves(int ms);
+
 // Focus (sim_focus.cpp).
 const char *Who(HWND h);  // "program", "host", "other" or "0"
 void ForgetWindow(HWND h);  // it vanished: no focus, no foreground
 void ForgetThread(DWORD thread);
 // Its process ended: its windows are gone, and with them its focus.
 void EndThread(DWORD thread);
+HWND DesktopWindow();
 
 // The host (sim_host.cpp). Its thread gets through the keys it was sent
 // while the program sleeps (those it has had its reaction time for) or
