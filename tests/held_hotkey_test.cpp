@@ -20,10 +20,8 @@ TEST_F(ProgramRun, AltKWaitsUntilTheHotkeyIsLetGo) {
     const char *name;
     std::vector<BYTE> keys;
   } held[] = {
-      {"Ctrl+Alt", {VK_LCONTROL, VK_LMENU}},
-      {"Ctrl+Shift", {VK_RCONTROL, VK_LSHIFT}},
-      {"Shift+Alt", {VK_RSHIFT, VK_RMENU}},
-      {"left Windows key", {VK_LWIN}},
+      {"Ctrl+Alt", {VK_LCONTROL, VK_LMENU}}, {"Ctrl+Shift", {VK_RCONTROL, VK_LSHIFT}},
+      {"Shift+Alt", {VK_RSHIFT, VK_RMENU}},  {"left Windows key", {VK_LWIN}},
       {"right Windows key", {VK_RWIN}},
   };
   for (const auto &keys : held) {

@@ -103,8 +103,8 @@ struct World {
   HWND foreground = nullptr;
   std::set<std::pair<DWORD, DWORD>> attachments;  // (lower, higher) thread id
   std::deque<KeyInput> hostInput;
-  std::map<BYTE, int> heldKeys;  // by the user: key -> release time
-  std::set<BYTE> pressedKeys;    // by the program, not yet released
+  std::map<BYTE, int> heldKeys;    // by the user: key -> release time
+  std::set<BYTE> pressedKeys;      // by the program, not yet released
   bool activationPending = false;  // handed on once the clock moves
   HWND desktop = nullptr;
   bool hostAltDown = false;
