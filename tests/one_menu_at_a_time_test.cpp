@@ -41,7 +41,7 @@ TEST_F(ProgramRun, AnotherRunInItsMenuEndsBeforeThisOneReads) {
     sim::PutFile(kHistoryFile, "h1\r\n");
     // The host first: the other run, in its menu or its error, is in front.
     if (c.host) sim::StartHost("second");
-    sim::StartOtherRun(c.inMenu, kHistoryFile, "first\r\nh1\r\n");
+    sim::StartOtherRun(c.inMenu, kHistoryFile, "first");
     sim::HoldKey(VK_LCONTROL, c.keysHeldUntil);
     EXPECT_EQ(Run("1 1"), 0);
 

@@ -27,7 +27,8 @@ class ProgramRun : public ::testing::Test {
 
   // Starts the program with these command-line parameters and returns its
   // exit code once it has ended, having checked that it left no menu,
-  // font, window, screen device context or file handle alive.
+  // font, window, screen device context, file, mutex or process handle
+  // alive, no mutex held and no input attachment.
   static int Run(const std::string &Parameters = "") {
     sim::SetCommandLine(std::string(kProgram) + (Parameters.empty() ? "" : " " + Parameters));
     const int ExitCode = WinMain(nullptr, nullptr, nullptr, 0);
@@ -36,6 +37,9 @@ class ProgramRun : public ::testing::Test {
     EXPECT_EQ(sim::LiveWindows(), 0) << "windows left alive";
     EXPECT_EQ(sim::LiveScreenDCs(), 0) << "screen device contexts left alive";
     EXPECT_EQ(sim::OpenFileHandles(), 0) << "file handles left open";
+    EXPECT_EQ(sim::LiveKernelObjects(), 0) << "mutex or process handles left open";
+    EXPECT_EQ(sim::MutexesHeld(), 0) << "mutexes left held";
+    EXPECT_EQ(sim::AttachedThreads(), 0) << "input attachments left in force";
     return ExitCode;
   }
 

@@ -255,7 +255,7 @@ TEST_F(SimDesktop, HeldKeysAreDownUntilTheClockReachesTheirRelease) {
 
 TEST_F(SimDesktop, AnotherRunEndingInFrontHandsTheActivationToTheDesktopLater) {
   const sim::Host host = sim::StartHost("query");
-  const HWND form = sim::StartOtherRun(true, "C:\\t.dat", "saved\r\n");
+  const HWND form = sim::StartOtherRun(true, "C:\\t.dat", "saved");
   DWORD_PTR answer = 0;
   SendMessageTimeoutA(form, 0xC000, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer);
   ASSERT_TRUE(sim::OtherRunEnded());
@@ -637,7 +637,7 @@ TEST_F(SimDesktop, AnotherRunGivesWayOnlyFromItsMenu) {
   for (bool inMenu : {true, false}) {
     SCOPED_TRACE(inMenu ? "in its menu" : "showing its error form");
     sim::Reset();
-    const HWND form = sim::StartOtherRun(inMenu, "C:\\t.dat", "saved\r\n");
+    const HWND form = sim::StartOtherRun(inMenu, "C:\\t.dat", "saved");
     EXPECT_EQ(FindWindowExA(nullptr, nullptr, "Ttobrel", nullptr), form);
     DWORD process = 0;
     GetWindowThreadProcessId(form, &process);

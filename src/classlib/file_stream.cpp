@@ -45,3 +45,19 @@ void TFileStream::WriteBuffer(const void *Buffer, size_t Count) {
 }
 
 bool TFileStream::Flush() { return FlushFileBuffers(FHandle) != FALSE; }
+
+bool ReadWholeFile(const AnsiString &FileName, AnsiString &Content) {
+  HANDLE Handle = CreateFileA(FileName.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (Handle == INVALID_HANDLE_VALUE) return false;
+  TFileStream Stream(Handle, FileName);
+  Content.clear();
+  char Chunk[4096];
+  for (;;) {
+    DWORD Read = 0;
+    if (!ReadFile(Handle, Chunk, sizeof Chunk, &Read, nullptr)) return false;
+    if (Read == 0) return true;
+    Content.append(Chunk, Read);
+  }
+}

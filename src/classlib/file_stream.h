@@ -31,3 +31,7 @@ class TFileStream : public TObject {
   void *FHandle;
   AnsiString FFileName;
 };
+
+// The content of an existing file, read whatever others are doing with it;
+// false when it cannot be opened or read.
+bool ReadWholeFile(const AnsiString &FileName, AnsiString &Content);

@@ -2,22 +2,47 @@
 
 #include <memory>
 
+#include "classlib/file_stream.h"
 #include "classlib/params.h"
+#include "classlib/sync_objs.h"
 #include "classlib/sysutils.h"
 #include "classlib/text_file.h"
 
 AnsiString HistoryFileName;
 TStringList *History = nullptr;
+const char HistoryLockName[] = "Ttobrel.History";
 
 namespace {
 
 constexpr int kKeptLines = 4;
+
+// Runs started together take turns for the file's short moments, so none
+// meets another's open file, and none saves over a save it has not seen.
+constexpr unsigned kLockWaitMs = 3000;
+
+// The lines as read, and this run's query: a save that finds another run's
+// save since applies the query to what that run left.
+AnsiString LoadedText;
+AnsiString RunQuery;
+
+void Promote(TStringList &Lines, const AnsiString &Query) {
+  int Found = Lines.IndexOf(Query);
+  if (Found >= 0) Lines.Move(Found, 0);
+  else if (!Query.empty())
+    Lines.Insert(0, Query);
+}
+
+void Trim(TStringList &Lines) {
+  if (Lines.Count() > kKeptLines) Lines.Delete(kKeptLines);
+}
 
 struct Finalization {
   ~Finalization() {
     delete History;
     History = nullptr;
     HistoryFileName.clear();
+    LoadedText.clear();
+    RunQuery.clear();
   }
 } UnitFinalization;
 
@@ -32,25 +57,35 @@ void CreateEmptyFile(const AnsiString &FileName) {
 
 void OpenHistory() {
   HistoryFileName = ChangeFileExt(ParamStr(0), ".dat");
+  TMutexHold Lock(HistoryLockName, kLockWaitMs);
   if (!FileExists(HistoryFileName)) CreateEmptyFile(HistoryFileName);
   auto Loaded = std::make_unique<TStringList>();
   Loaded->LoadFromFile(HistoryFileName);
+  LoadedText = Loaded->Text();
   History = Loaded.release();
 }
 
 void PromoteQuery(const AnsiString &Query) {
-  int Found = History->IndexOf(Query);
-  if (Found >= 0) History->Move(Found, 0);
-  else if (!Query.empty()) History->Insert(0, Query);
+  RunQuery = Query;
+  Promote(*History, Query);
 }
 
-void TrimHistory() {
-  if (History->Count() > kKeptLines) History->Delete(kKeptLines);
-}
+void TrimHistory() { Trim(*History); }
 
 void SaveHistory() {
   // Released whether or not the write succeeds.
   std::unique_ptr<TStringList> Saved(History);
   History = nullptr;
+  TMutexHold Lock(HistoryLockName, kLockWaitMs);
+  AnsiString Current;
+  if (ReadWholeFile(HistoryFileName, Current)) {
+    auto Now = std::make_unique<TStringList>();
+    Now->SetText(Current);
+    if (Now->Text() != LoadedText) {
+      Promote(*Now, RunQuery);
+      Trim(*Now);
+      Saved = std::move(Now);
+    }
+  }
   Saved->SaveToFile(HistoryFileName);
 }

@@ -7,6 +7,9 @@
 extern AnsiString HistoryFileName;  // the program file's path with ".dat"
 extern TStringList *History;        // line 0 is the most recent query
 
+// The lock every run takes for the short moments it reads and writes the file.
+extern const char HistoryLockName[];
+
 // Finds the file (creating an empty one when there is none) and loads it.
 void OpenHistory();
 // Moves a line equal to Query in any letter case to the top, or puts a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "classlib/sync_objs.h"
 #include "classlib/sysutils.h"
 
 HWND HostWindow = nullptr;
@@ -16,6 +17,11 @@ constexpr BYTE kModifierKeys[] = {VK_CONTROL, VK_SHIFT, VK_MENU, VK_LWIN, VK_RWI
 
 constexpr DWORD kPollMs = 10;
 constexpr DWORD kInFrontWaitMs = 500;
+
+// Keys of two runs pressed at once interleave, and one run's read could
+// follow the other's Alt+K: captures take turns.
+const char kCaptureLock[] = "Ttobrel.Capture";
+constexpr unsigned kCaptureLockWaitMs = 2000;
 
 void PressAltK() {
   keybd_event(VK_MENU, 0, 0, 0);
@@ -68,6 +74,7 @@ bool ModifierKeysDown() {
 }
 
 AnsiString CaptureQueryText() {
+  TMutexHold Lock(kCaptureLock, kCaptureLockWaitMs);
   KeepHostInFront();
   PressAltK();
   Sleep(100);  // time for the host to move its focus to the query field

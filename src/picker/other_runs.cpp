@@ -2,31 +2,15 @@
 
 #include <vector>
 
+#include "classlib/sync_objs.h"
+
 namespace {
 
 constexpr DWORD kWaitMs = 1000;
 
 // Looking for the others and making one's own form findable happen under
 // one lock, so two runs started together cannot both miss each other.
-class StartUpLock {
- public:
-  StartUpLock() : FMutex(CreateMutexA(nullptr, FALSE, "Ttobrel.StartUp")) {
-    if (FMutex) {
-      DWORD Wait = WaitForSingleObject(FMutex, kWaitMs);
-      FOwned = Wait == WAIT_OBJECT_0 || Wait == WAIT_ABANDONED;
-    }
-  }
-  ~StartUpLock() {
-    if (FOwned) ReleaseMutex(FMutex);
-    if (FMutex) CloseHandle(FMutex);
-  }
-  StartUpLock(const StartUpLock &) = delete;
-  StartUpLock &operator=(const StartUpLock &) = delete;
-
- private:
-  HANDLE FMutex;
-  bool FOwned = false;
-};
+const char kStartUpLock[] = "Ttobrel.StartUp";
 
 struct OtherRun {
   HWND Form;
@@ -55,7 +39,7 @@ UINT GiveWayMessage() {
 void CloseOtherRunsMenus(TForm &Form) {
   std::vector<OtherRun> Others;
   {
-    StartUpLock Lock;
+    TMutexHold Lock(kStartUpLock, kWaitMs);
     Others = OtherRuns(Form.WindowClassName());
     Form.Handle();
   }
@@ -63,10 +47,14 @@ void CloseOtherRunsMenus(TForm &Form) {
     // Opened first: once it has ended, its id may name another process.
     HANDLE Process = OpenProcess(SYNCHRONIZE, FALSE, Other.Process);
     DWORD_PTR GivesWay = FALSE;
-    if (SendMessageTimeoutA(Other.Form, GiveWayMessage(), 0, 0, SMTO_ABORTIFHUNG, kWaitMs,
-                            &GivesWay) &&
-        GivesWay && Process)
+    if (!SendMessageTimeoutA(Other.Form, GiveWayMessage(), 0, 0, SMTO_ABORTIFHUNG, kWaitMs,
+                             &GivesWay)) {
+      // Stopped or hung: a request sent is lost, one posted waits in its
+      // queue, so its menu closes once it comes back.
+      PostMessageA(Other.Form, GiveWayMessage(), 0, 0);
+    } else if (GivesWay && Process) {
       WaitForSingleObject(Process, kWaitMs);
+    }
     if (Process) CloseHandle(Process);
   }
 }

@@ -11,6 +11,7 @@
 UINT GiveWayMessage();
 
 // Asks every other run's form (same window class, another process) to
-// give way and waits, at most a second each, for those that do to end.
+// give way and waits, at most a second each, for those that do to end. One
+// that does not answer in time is asked again through its queue.
 // Creates Form's window on the way, so later runs find this one.
 void CloseOtherRunsMenus(TForm &Form);

@@ -85,13 +85,29 @@ constexpr DWORD kOtherRunThread = 4;
 // Another run of the program in a process of its own, with its form (class
 // "Ttobrel", caption "tobrel") as the foreground window. In its menu
 // (`inMenu`) the form is hidden; asked with the program's registered
-// message to give way, that run closes its menu as Escape would, writes
-// `savedHistory` to `historyFile` and ends. Otherwise it shows its error
-// form and answers no. When it ends in front, the system hands the
-// activation to the desktop's window (on kDesktopThread) by itself, once
-// the clock next moves, whatever was brought forward meanwhile.
-HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::string &savedHistory);
+// message to give way, that run closes its menu as Escape would, saves
+// `query` to `historyFile` as the program saves a new query (on top of the
+// file's lines as they are then, the fifth dropped beyond four) and ends.
+// Otherwise it shows its error form and answers no. When it ends in front,
+// the system hands the activation to the desktop's window (on
+// kDesktopThread) by itself, once the clock next moves, whatever was
+// brought forward meanwhile.
+HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::string &query);
 bool OtherRunEnded();
+// The other run stops, as a stopped or hung process: what is sent to it
+// times out, what is posted to it waits in its queue. Resumed, it handles
+// what was posted.
+void StopOtherRun();
+void ResumeOtherRun();
+
+// Another run of the program saves `query` to `historyFile`, as
+// StartOtherRun's does, just before the program's n-th file operation from
+// now, or, for 0, while the program's next menu is open. It takes the lock
+// named `lockName` as the program does: while the program holds it, the
+// save waits until the program lets go. While the program has the file
+// open, the other run's replacement fails and its query is lost.
+void AnotherRunSaves(int atFileOperation, const std::string &historyFile, const std::string &query,
+                     const std::string &lockName);
 
 // A later run of the program, started while this one waits in its next
 // menu or message box, or lets messages in with PeekMessageA, asks it to
@@ -102,6 +118,15 @@ void LaterRunAsks();
 // What this run answered (TRUE: it ends), or nullopt when it was never
 // asked (it had no form yet, or registered no message).
 std::optional<LRESULT> LaterRunAnswer();
+
+// ---- Kernel objects -------------------------------------------------------
+
+// Another process holds the named mutex and never lets go.
+void AnotherProcessHolds(const std::string &mutexName);
+// Mutex and process handles the program has not closed.
+int LiveKernelObjects();
+// Mutexes the program holds and has not released.
+int MutexesHeld();
 
 // ---- Menus ----------------------------------------------------------------
 
@@ -189,7 +214,8 @@ int OpenFileHandles();
 // the disk stays as that operation found it. The program runs on, for the
 // test's sake, but none of its later file operations reaches the disk
 // (each fails). Operations are CreateFileA, ReadFile, WriteFile,
-// FlushFileBuffers, CloseHandle, MoveFileExA and DeleteFileA.
+// FlushFileBuffers, CloseHandle, MoveFileExA and DeleteFileA. At death the
+// system closes its handles and abandons its mutexes.
 void DieAtFileOperation(int n);
 bool Died();
 // File operations done since the last Reset.

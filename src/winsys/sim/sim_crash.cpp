@@ -16,9 +16,15 @@ namespace sim::detail {
 
 bool FileOperationAfterDeath() {
   if (W().dead) return true;
+  OtherRunsMaySave(W().fileOperations + 1);
   if (++W().fileOperations == W().dieAtFileOperation) {
     W().dead = true;
-    W().handles.clear();  // the system closes a dead process's files
+    // The system closes a dead process's handles; its mutexes are left
+    // abandoned.
+    W().handles.clear();
+    W().mutexes.clear();
+    W().mutexOwners.clear();
+    W().processHandles.clear();
     Log("process dies");
   }
   return W().dead;

@@ -78,7 +78,9 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
   W().shownMenus.push_back(shown);
   HostRuns(true);  // while the user looks at the menu
   W().menuOpen = true;
+  OtherRunsSaveInTheMenu();
   LaterRunMayAsk();
+  DispatchQueued();                  // what other runs posted meanwhile
   const bool ended = !W().menuOpen;  // by EndMenu, as Escape would
   W().menuOpen = false;
 

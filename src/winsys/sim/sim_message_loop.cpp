@@ -81,7 +81,7 @@ BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     return FALSE;
   }
   if (w->thread != sim::kProgramThread) {
-    // Foreign processes ignore what the program posts them.
+    PostedToOtherRun(hWnd, Msg);
     char line[64];
     std::snprintf(line, sizeof line, "PostMessageA %s 0x%04X", Who(hWnd), Msg);
     Log(line);

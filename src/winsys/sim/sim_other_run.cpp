@@ -1,6 +1,5 @@
-// Another run of the program on the desktop, and what one run needs to
-// find it, talk to it and wait for it: window classes and registered
-// messages, processes and mutexes.
+// Other runs of the program on the desktop, and what one run needs to find
+// them and talk to them: window classes and registered messages.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +24,7 @@ constexpr DWORD kOtherRunProcess = 1000 + kOtherRunThread;
 
 void EndOtherRun() {
   OtherRunRec &run = *W().otherRun;
-  PutFile(run.historyFile, run.savedHistory);
+  AnotherRunSavesNow(run.historyFile, run.query);
   if (W().foreground == run.form) W().activationPending = true;
   EndThread(kOtherRunThread);
   run.ended = true;
@@ -50,14 +49,14 @@ bool IsOtherRunForm(HWND h) {
 
 namespace sim {
 
-HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::string &savedHistory) {
+HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::string &query) {
   OtherRunRec run;
   run.form = NewForeignWindow(kOtherRunThread, nullptr, "Ttobrel", "tobrel", false);
   KnownWindow(run.form)->visible = !inMenu;
   KnownWindow(run.form)->everShown = !inMenu;
   run.inMenu = inMenu;
   run.historyFile = historyFile;
-  run.savedHistory = savedHistory;
+  run.query = query;
   W().otherRun = run;
   W().foreground = run.form;
   W().focus[kOtherRunThread] = run.form;
@@ -65,6 +64,31 @@ HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::strin
 }
 
 bool OtherRunEnded() { return W().otherRun && W().otherRun->ended; }
+
+void StopOtherRun() {
+  if (W().otherRun) W().otherRun->stopped = true;
+}
+
+void ResumeOtherRun() {
+  if (!W().otherRun || W().otherRun->ended) return;
+  OtherRunRec &run = *W().otherRun;
+  run.stopped = false;
+  if (run.askedByPost) {
+    Log("other run handles what was posted");
+    OtherRunMessage();
+  }
+}
+
+void AnotherRunSaves(int atFileOperation, const std::string &historyFile, const std::string &query,
+                     const std::string &lockName) {
+  OtherSave save;
+  save.at = W().fileOperations + atFileOperation;
+  save.inMenu = atFileOperation == 0;
+  save.historyFile = historyFile;
+  save.query = query;
+  save.lockName = lockName;
+  W().otherSaves.push_back(save);
+}
 
 void LaterRunAsks() { W().laterRunAsks = true; }
 std::optional<LRESULT> LaterRunAnswer() { return W().laterRunAnswer; }
@@ -87,15 +111,82 @@ void LaterRunMayAsk() {
   }
 }
 
-}  // namespace sim::detail
+namespace {
 
-namespace sim::detail {
+std::vector<std::string> SplitLines(const std::string &bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
 
-bool CloseKernelObject(HANDLE handle) {
-  const UINT_PTR value = HandleValue(handle);
-  if (W().processHandles.erase(value) == 0 && W().mutexes.erase(value) == 0) return false;
-  Log("CloseHandle kernel object");
-  return true;
+// Its replacement of the file fails while the program has the file open
+// without letting it be deleted, as a rename onto it would.
+bool ProgramBlocksReplacing(const std::string &path) {
+  const std::string key = FoldCase(path);
+  for (const auto &entry : W().handles) {
+    if (FoldCase(entry.second.file->path) == key && (entry.second.share & FILE_SHARE_DELETE) == 0)
+      return true;
+  }
+  return false;
+}
+
+void Perform(OtherSave &save) {
+  save.waiting = W().mutexOwners.count(save.lockName) != 0;
+  if (save.waiting) return;
+  save.done = true;
+  AnotherRunSavesNow(save.historyFile, save.query);
+}
+
+}  // namespace
+
+void AnotherRunSavesNow(const std::string &historyFile, const std::string &query) {
+  if (ProgramBlocksReplacing(historyFile)) {
+    Log("other run cannot save " + query);
+    return;
+  }
+  std::vector<std::string> lines = SplitLines(FileBytes(historyFile).value_or(""));
+  lines.insert(lines.begin(), query);
+  if (lines.size() > 4) lines.erase(lines.begin() + 4);
+  std::string bytes;
+  for (const std::string &line : lines) bytes += line + "\r\n";
+  PutFile(historyFile, bytes);
+  Log("other run saves " + query);
+}
+
+void OtherRunsMaySave(int fileOperation) {
+  for (OtherSave &save : W().otherSaves) {
+    if (!save.done && !save.waiting && !save.inMenu && save.at == fileOperation) Perform(save);
+  }
+}
+
+void OtherRunsSaveInTheMenu() {
+  for (OtherSave &save : W().otherSaves) {
+    if (!save.done && !save.waiting && save.inMenu) Perform(save);
+  }
+}
+
+void OtherRunsWaitingFor(const std::string &lockName) {
+  for (OtherSave &save : W().otherSaves) {
+    if (save.waiting && save.lockName == lockName) Perform(save);
+  }
+}
+
+bool OtherRunRunning(DWORD processId) {
+  return processId == kOtherRunProcess && W().otherRun && !W().otherRun->ended;
+}
+
+bool OtherRunStopped(HWND form) { return IsOtherRunForm(form) && W().otherRun->stopped; }
+
+void PostedToOtherRun(HWND form, UINT msg) {
+  if (IsOtherRunForm(form) && msg >= kFirstRegisteredMessage) W().otherRun->askedByPost = true;
 }
 
 }  // namespace sim::detail
@@ -151,6 +242,11 @@ LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
   std::snprintf(line, sizeof line, "SendMessageTimeoutA %s 0x%04X %u", Who(hWnd), Msg, uTimeout);
   Log(line);
   LRESULT result = 0;
+  if (OtherRunStopped(hWnd)) {
+    ClockMoves(static_cast<int>(uTimeout));
+    SetLastError(ERROR_TIMEOUT);
+    return 0;
+  }
   if (IsOtherRunForm(hWnd) && Msg >= kFirstRegisteredMessage) {
     result = OtherRunMessage();
   } else if (LiveWindow(hWnd) != nullptr) {
@@ -161,50 +257,6 @@ LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
   }
   if (lpdwResult != nullptr) *lpdwResult = static_cast<DWORD_PTR>(result);
   return 1;
-}
-
-HANDLE WINAPI OpenProcess(DWORD, BOOL, DWORD dwProcessId) {
-  Log("OpenProcess " + std::to_string(dwProcessId));
-  const bool running = dwProcessId == kOtherRunProcess && W().otherRun && !W().otherRun->ended;
-  if (!running) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  const UINT_PTR h = NewHandle();
-  W().processHandles[h] = dwProcessId;
-  return AsHandle<HANDLE>(h);
-}
-
-HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR lpName) {
-  Log(std::string("CreateMutexA ") + (lpName != nullptr ? lpName : ""));
-  const UINT_PTR h = NewHandle();
-  W().mutexes.insert(h);
-  return AsHandle<HANDLE>(h);
-}
-
-// The other run holds no lock here: a mutex is always free to take.
-BOOL WINAPI ReleaseMutex(HANDLE hMutex) {
-  Log("ReleaseMutex");
-  if (W().mutexes.count(HandleValue(hMutex)) != 0) return TRUE;
-  SetLastError(ERROR_INVALID_HANDLE);
-  return FALSE;
-}
-
-DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
-  const UINT_PTR value = HandleValue(hHandle);
-  if (W().mutexes.count(value) != 0) {
-    Log("WaitForSingleObject mutex");
-    return WAIT_OBJECT_0;
-  }
-  auto process = W().processHandles.find(value);
-  if (process == W().processHandles.end()) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return WAIT_FAILED;
-  }
-  Log("WaitForSingleObject process " + std::to_string(dwMilliseconds));
-  if (process->second == kOtherRunProcess && OtherRunEnded()) return WAIT_OBJECT_0;
-  ClockMoves(static_cast<int>(dwMilliseconds));
-  return WAIT_TIMEOUT;
 }
 
 BOOL WINAPI EndMenu() {

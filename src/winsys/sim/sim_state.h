@@ -87,8 +87,22 @@ struct OtherRunRec {
   HWND form = nullptr;
   bool inMenu = false;
   bool ended = false;
+  bool stopped = false;
+  bool askedByPost = false;
   std::string historyFile;
-  std::string savedHistory;
+  std::string query;
+};
+
+// Another run's save, due before the program's file operation `at`, or in
+// its next menu.
+struct OtherSave {
+  int at = 0;
+  bool inMenu = false;
+  std::string historyFile;
+  std::string query;
+  std::string lockName;
+  bool waiting = false;  // for the lock the program holds
+  bool done = false;
 };
 
 struct World {
@@ -147,7 +161,10 @@ struct World {
   std::optional<LRESULT> laterRunAnswer;
   bool menuOpen = false;                     // in TrackPopupMenu, until EndMenu
   std::map<UINT_PTR, DWORD> processHandles;  // handle -> process id
-  std::set<UINT_PTR> mutexes;
+  std::map<UINT_PTR, std::string> mutexes;   // handle -> name
+  std::map<std::string, int> mutexOwners;    // held by the program: name -> count
+  std::set<std::string> mutexesHeldByOthers;
+  std::vector<OtherSave> otherSaves;
 };
 
 World &W();
@@ -187,9 +204,21 @@ bool FileOperationAfterDeath();
 // later run of the program that was set to ask now asks (sim_other_run.cpp).
 void LaterRunMayAsk();
 
-// Kernel objects other than files (sim_other_run.cpp); false when
+// Kernel objects other than files (sim_kernel_objects.cpp); false when
 // `handle` is none of them.
 bool CloseKernelObject(HANDLE handle);
+
+// Other runs (sim_other_run.cpp).
+bool OtherRunRunning(DWORD processId);
+bool OtherRunStopped(HWND form);
+void PostedToOtherRun(HWND form, UINT msg);
+// Another run's save, due now, as the program saves a new query.
+void AnotherRunSavesNow(const std::string &historyFile, const std::string &query);
+// Called before every file operation of the program, and once the program
+// lets go of a lock.
+void OtherRunsMaySave(int fileOperation);
+void OtherRunsSaveInTheMenu();
+void OtherRunsWaitingFor(const std::string &lockName);
 
 // Edit and other controls of foreign processes (sim_edit_control.cpp).
 LRESULT ForeignControlMessage(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam);

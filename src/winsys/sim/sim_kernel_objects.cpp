@@ -1,0 +1,96 @@
+// Kernel objects other than files: named mutexes, which other processes
+// may hold, and handles of other processes to wait for.
+#include "sim_state.h"
+
+using namespace sim;
+using namespace sim::detail;
+
+namespace sim {
+
+void AnotherProcessHolds(const std::string &mutexName) {
+  W().mutexesHeldByOthers.insert(mutexName);
+}
+
+int LiveKernelObjects() { return static_cast<int>(W().mutexes.size() + W().processHandles.size()); }
+
+int MutexesHeld() {
+  int held = 0;
+  for (const auto &entry : W().mutexOwners) held += entry.second;
+  return held;
+}
+
+}  // namespace sim
+
+namespace sim::detail {
+
+bool CloseKernelObject(HANDLE handle) {
+  const UINT_PTR value = HandleValue(handle);
+  if (W().processHandles.erase(value) == 0 && W().mutexes.erase(value) == 0) return false;
+  Log("CloseHandle kernel object");
+  return true;
+}
+
+}  // namespace sim::detail
+
+HANDLE WINAPI OpenProcess(DWORD, BOOL, DWORD dwProcessId) {
+  Log("OpenProcess " + std::to_string(dwProcessId));
+  if (W().dead || !OtherRunRunning(dwProcessId)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const UINT_PTR h = NewHandle();
+  W().processHandles[h] = dwProcessId;
+  return AsHandle<HANDLE>(h);
+}
+
+HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR lpName) {
+  const std::string name = lpName != nullptr ? lpName : "";
+  Log("CreateMutexA " + name);
+  if (W().dead) return nullptr;  // the process is gone: nothing it asks for exists
+  const UINT_PTR h = NewHandle();
+  W().mutexes[h] = name;
+  return AsHandle<HANDLE>(h);
+}
+
+BOOL WINAPI ReleaseMutex(HANDLE hMutex) {
+  Log("ReleaseMutex");
+  auto mutex = W().mutexes.find(HandleValue(hMutex));
+  if (mutex == W().mutexes.end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  auto owned = W().mutexOwners.find(mutex->second);
+  if (owned == W().mutexOwners.end()) {
+    SetLastError(ERROR_NOT_OWNER);
+    return FALSE;
+  }
+  const std::string name = mutex->second;
+  if (--owned->second == 0) {
+    W().mutexOwners.erase(owned);
+    OtherRunsWaitingFor(name);
+  }
+  return TRUE;
+}
+
+DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
+  const UINT_PTR value = HandleValue(hHandle);
+  auto mutex = W().mutexes.find(value);
+  if (mutex != W().mutexes.end()) {
+    Log("WaitForSingleObject mutex " + mutex->second);
+    if (W().mutexesHeldByOthers.count(mutex->second) != 0) {
+      ClockMoves(static_cast<int>(dwMilliseconds));
+      return WAIT_TIMEOUT;
+    }
+    ++W().mutexOwners[mutex->second];
+    return WAIT_OBJECT_0;
+  }
+  auto process = W().processHandles.find(value);
+  if (process == W().processHandles.end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return WAIT_FAILED;
+  }
+  Log("WaitForSingleObject process " + std::to_string(dwMilliseconds));
+  if (!OtherRunRunning(process->second)) return WAIT_OBJECT_0;
+  ClockMoves(static_cast<int>(dwMilliseconds));
+  return WAIT_TIMEOUT;
+}

@@ -1,0 +1,102 @@
+// Runs of the program that overlap take turns for the history file: every
+// run's query reaches it, whatever step another run saves at, and none
+// meets another's open file.
+#include <string>
+#include <vector>
+
+#include "history/query_history.h"
+#include "program_run.h"
+
+namespace {
+
+const char kStart[] = "h1\r\nh2\r\nh3\r\n";
+
+// The saves in the order the journal shows them, the program's own as
+// "mine": each puts its new query on top and drops the fifth line.
+std::string SavedInJournalOrder() {
+  Lines Saved = {"h1", "h2", "h3"};
+  const std::string Theirs = "other run saves ";
+  const std::string Mine = std::string("MoveFileExA ") + kHistoryFile + ".";
+  for (const std::string &Line : sim::Journal()) {
+    std::string Query;
+    if (Line.compare(0, Theirs.size(), Theirs) == 0) Query = Line.substr(Theirs.size());
+    else if (Line.compare(0, Mine.size(), Mine) == 0)
+      Query = "mine";
+    else
+      continue;
+    Saved.insert(Saved.begin(), Query);
+    if (Saved.size() > 4) Saved.erase(Saved.begin() + 4);
+  }
+  std::string Bytes;
+  for (const std::string &Query : Saved) Bytes += Query + "\r\n";
+  return Bytes;
+}
+
+class OverlappingRuns : public ProgramRun {
+ protected:
+  // File operations of a run alone, for the steps others may save at.
+  static int OperationsOfARunAlone() {
+    NewProcess();
+    sim::PutFile(kHistoryFile, kStart);
+    sim::StartHost("mine");
+    Run("1 1");
+    return sim::FileOperations();
+  }
+
+  static void RunWithOthersSavingAt(const std::vector<int> &Steps) {
+    NewProcess();
+    sim::PutFile(kHistoryFile, kStart);
+    sim::StartHost("mine");
+    for (size_t i = 0; i < Steps.size(); i++)
+      sim::AnotherRunSaves(Steps[i], kHistoryFile, "theirs" + std::to_string(i + 1),
+                           HistoryLockName);
+    EXPECT_EQ(Run("1 1"), 0);
+  }
+
+  static void ExpectEveryQueryOnce(const std::vector<int> &Steps) {
+    EXPECT_EQ(JournalCount("other run saves"), static_cast<int>(Steps.size()));
+    EXPECT_EQ(History(), SavedInJournalOrder());
+    EXPECT_TRUE(sim::Boxes().empty());
+    EXPECT_FALSE(AnyWindowShown());
+  }
+};
+
+}  // namespace
+
+TEST_F(OverlappingRuns, AnotherRunSavingAtAnyStepKeepsBothQueries) {
+  const int Operations = OperationsOfARunAlone();
+  ASSERT_GT(Operations, 4);
+  // 0: while this run's menu is open.
+  for (int At = 0; At <= Operations; At++) {
+    SCOPED_TRACE("the other run saves at step " + std::to_string(At));
+    RunWithOthersSavingAt({At});
+    ExpectEveryQueryOnce({At});
+  }
+}
+
+TEST_F(OverlappingRuns, TwoOtherRunsSavingAtAnyStepsKeepEveryQuery) {
+  const int Operations = OperationsOfARunAlone();
+  for (int First = 0; First <= Operations; First++) {
+    for (int Second = First; Second <= Operations; Second++) {
+      SCOPED_TRACE("others save at steps " + std::to_string(First) + " and " +
+                   std::to_string(Second));
+      RunWithOthersSavingAt({First, Second});
+      ExpectEveryQueryOnce({First, Second});
+    }
+  }
+}
+
+TEST_F(OverlappingRuns, ALockNobodyLetsGoDelaysTheRunButDoesNotStopIt) {
+  for (const char *Lock : {"Ttobrel.StartUp", "Ttobrel.Capture", HistoryLockName}) {
+    SCOPED_TRACE(Lock);
+    NewProcess();
+    sim::PutFile(kHistoryFile, kStart);
+    const sim::Host Host = sim::StartHost("mine");
+    sim::AnotherProcessHolds(Lock);
+    sim::ChooseEntry(0);
+    EXPECT_EQ(Run("1 1"), 0);
+    EXPECT_EQ(sim::TextOf(Host.field), "mine");
+    EXPECT_EQ(History(), "mine\r\nh1\r\nh2\r\nh3\r\n");
+    EXPECT_TRUE(sim::Boxes().empty());
+  }
+}
