@@ -88,3 +88,31 @@ TEST_F(ProgramRun, ALaterRunEndsThisOnesMenuButNotItsError) {
     EXPECT_EQ(History(), c.file);
   }
 }
+
+TEST_F(ProgramRun, AStoppedRunIsAskedThroughItsQueueAndItsMenuClosesWhenItComesBack) {
+  sim::PutFile(kHistoryFile, "h1\r\n");
+  const sim::Host Host = sim::StartHost("second");
+  sim::StartOtherRun(true, kHistoryFile, "first");
+  sim::StopOtherRun();
+  sim::ChooseEntry(0);
+  EXPECT_EQ(Run("1 1"), 0);
+  // Waited for it a second, then went on with the menu.
+  EXPECT_EQ(JournalCount("PostMessageA other"), 1);
+  EXPECT_EQ(sim::TextOf(Host.field), "second");
+  EXPECT_EQ(History(), "second\r\nh1\r\n");
+
+  sim::ResumeOtherRun();
+  EXPECT_TRUE(sim::OtherRunEnded());
+  EXPECT_EQ(History(), "first\r\nsecond\r\nh1\r\n");
+}
+
+TEST_F(ProgramRun, ARequestPostedByALaterRunClosesTheMenuAsEscapeWould) {
+  const sim::Host Host = sim::StartHost("red green");
+  sim::ChooseEntry(1);
+  sim::LaterRunPostsItsRequest();
+  EXPECT_EQ(Run("1 1"), 0);
+  EXPECT_EQ(sim::Menus().size(), 1u);
+  EXPECT_EQ(sim::TextOf(Host.field), "red green");
+  EXPECT_EQ(History(), "red green\r\n");
+  EXPECT_FALSE(AnyWindowShown());
+}

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "classlib/file_replace.h"
+#include "journal.h"
 #include "sim/sim.h"
 
 namespace {
@@ -68,6 +69,24 @@ TEST(SaveTemporary, WhatLiesAtOtherNamesIsPassedOver) {
       {"another run in the middle of its save",
        [&] { sim::HoldOpen(OtherRuns, GENERIC_WRITE, 0); },
        {OtherRuns}},
+      {"an earlier run's leftover, cut mid-write", [&] { sim::PutFile(OtherRuns, "ne"); }, {}},
+      {"every name of this run's process id taken by leftovers",
+       [&] {
+         sim::PutFile(Own, "stale\r\n");
+         for (int i = 1; i < 16; i++)
+           sim::PutFile(
+               std::string(kFile) + "." + std::to_string(1001) + "-" + std::to_string(i) + ".tmp",
+               "stale\r\n");
+       },
+       {}},
+      {"names that only look alike",
+       [] {
+         sim::PutFile("C:\\tools\\tobrel.dat.backup.tmp", "mine");
+         sim::PutFile("C:\\tools\\tobrel.dat.12-.tmp", "mine");
+         sim::PutFile("C:\\tools\\other.dat.1234.tmp", "mine");
+       },
+       {"C:\\tools\\tobrel.dat.backup.tmp", "C:\\tools\\tobrel.dat.12-.tmp",
+        "C:\\tools\\other.dat.1234.tmp"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,6 +104,19 @@ TEST(SaveTemporary, WhatLiesAtOtherNamesIsPassedOver) {
     EXPECT_EQ(Files, Want);
     EXPECT_EQ(sim::OpenFileHandles(), 0);
   }
+}
+
+TEST(SaveTemporary, ALinkedFileKeepsItsLinkAndItsTargetIsReplacedBesideIt) {
+  sim::Reset();
+  const std::string Target = "D:\\data\\history.dat";
+  sim::PutFile(Target, kOld);
+  sim::PutLink(kFile, Target);
+  ReplaceFileContent(kFile, kNew);
+  EXPECT_TRUE(sim::IsLink(kFile));
+  EXPECT_EQ(sim::FileBytes(Target), kNew);
+  EXPECT_EQ(sim::FilesIn("D:\\data"), std::vector<std::string>{Target});
+  EXPECT_TRUE(InJournalOrder({"MoveFileExA " + Target + ".1001.tmp " + Target}));
+  EXPECT_EQ(sim::OpenFileHandles(), 0);
 }
 
 TEST(SaveTemporary, OnlyAFolderThatTakesNoNewFileIsWrittenInPlace) {

@@ -37,10 +37,54 @@ AnsiString TemporaryName(const AnsiString &FileName, int Attempt) {
   return Name + ".tmp";
 }
 
+bool IsDigits(const AnsiString &S) {
+  if (S.empty()) return false;
+  for (char C : S) {
+    if (C < '0' || C > '9') return false;
+  }
+  return true;
+}
+
+// Name.<id>.tmp or Name.<id>-<n>.tmp, as TemporaryName makes them; the
+// search also matches names it should not touch, and short 8.3 names.
+bool IsTemporaryName(const AnsiString &Candidate, const AnsiString &Name) {
+  const AnsiString Tail = ".tmp";
+  if (Candidate.size() < Name.size() + 2 + Tail.size()) return false;
+  if (CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, Candidate.data(),
+                     static_cast<int>(Name.size()), Name.data(),
+                     static_cast<int>(Name.size())) != CSTR_EQUAL ||
+      Candidate[Name.size()] != '.' ||
+      Candidate.compare(Candidate.size() - Tail.size(), Tail.size(), Tail) != 0)
+    return false;
+  AnsiString Id =
+      Candidate.substr(Name.size() + 1, Candidate.size() - Name.size() - 1 - Tail.size());
+  size_t Dash = Id.find('-');
+  if (Dash == AnsiString::npos) return IsDigits(Id);
+  return IsDigits(Id.substr(0, Dash)) && IsDigits(Id.substr(Dash + 1));
+}
+
+// Temporary files of earlier saves: left by a run killed mid-save, they
+// would pile up and, as process ids repeat, take every name a later run
+// could use. One still held open is a save in progress, and stays.
+void RemoveLeftovers(const AnsiString &FileName) {
+  const AnsiString Name = ExtractFileName(FileName);
+  const AnsiString Folder = FileName.substr(0, FileName.size() - Name.size());
+  WIN32_FIND_DATAA Found;
+  HANDLE Search = FindFirstFileA((FileName + ".*.tmp").c_str(), &Found);
+  if (Search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        IsTemporaryName(Found.cFileName, Name))
+      DeleteFileA((Folder + Found.cFileName).c_str());
+  } while (FindNextFileA(Search, &Found));
+  FindClose(Search);
+}
+
 // Creates a new temporary file of this run beside FileName. False when the
 // folder takes no new file; a name already taken, by a file or a folder,
 // is passed over, never reused.
-bool CreateTemporary(const AnsiString &FileName, TemporaryFile &Temporary) {
+bool CreateTemporary(const AnsiString &FileName, const AnsiString &ShownName,
+                     TemporaryFile &Temporary) {
   for (int Attempt = 0; Attempt < kTemporaryNames; Attempt++) {
     AnsiString Name = TemporaryName(FileName, Attempt);
     if (Exists(Name)) continue;
@@ -54,7 +98,25 @@ bool CreateTemporary(const AnsiString &FileName, TemporaryFile &Temporary) {
     DWORD Error = GetLastError();
     if (Error != ERROR_FILE_EXISTS && Error != ERROR_ALREADY_EXISTS) return false;
   }
-  throw EFCreateError(FileName);
+  throw EFCreateError(ShownName);
+}
+
+// Where FileName is a link, the file it leads to: that file's content is
+// replaced, beside it, and the link stays. FileName itself otherwise.
+AnsiString FinalPathOf(const AnsiString &FileName) {
+  HANDLE Handle =
+      CreateFileA(FileName.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (Handle == INVALID_HANDLE_VALUE) return FileName;
+  char Path[MAX_PATH];
+  DWORD Length = GetFinalPathNameByHandleA(Handle, Path, sizeof Path, FILE_NAME_NORMALIZED);
+  CloseHandle(Handle);
+  if (Length == 0 || Length >= sizeof Path) return FileName;
+  const AnsiString Final(Path, Length);
+  const AnsiString Unc = "\\\\?\\UNC\\", Local = "\\\\?\\";
+  if (Final.compare(0, Unc.size(), Unc) == 0) return "\\\\" + Final.substr(Unc.size());
+  if (Final.compare(0, Local.size(), Local) == 0) return Final.substr(Local.size());
+  return Final;
 }
 
 void RewriteInPlace(const AnsiString &FileName, const AnsiString &Content) {
@@ -69,8 +131,10 @@ void ReplaceFileContent(const AnsiString &FileName, const AnsiString &Content) {
   // the file must stay untouched on both.
   if (IsReadOnly(FileName)) throw EFCreateError(FileName);
 
+  const AnsiString Target = FinalPathOf(FileName);
+  RemoveLeftovers(Target);
   TemporaryFile Temporary;
-  if (!CreateTemporary(FileName, Temporary)) {
+  if (!CreateTemporary(Target, FileName, Temporary)) {
     // A folder that takes no new file: keep working as a plain rewrite.
     RewriteInPlace(FileName, Content);
     return;
@@ -80,7 +144,7 @@ void ReplaceFileContent(const AnsiString &FileName, const AnsiString &Content) {
     Stream.WriteBuffer(Content.data(), Content.size());
     if (!Stream.Flush()) throw EWriteError();
   }
-  if (!MoveFileExA(Temporary.Name.c_str(), FileName.c_str(),
+  if (!MoveFileExA(Temporary.Name.c_str(), Target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     throw EFCreateError(FileName);
   Temporary.Placed = true;

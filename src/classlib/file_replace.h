@@ -8,5 +8,6 @@
 // and puts it in FileName's place in one step. A read-only or locked FileName raises
 // EFCreateError, a failed write EWriteError; either way FileName keeps its
 // old content and the temporary file is removed. Where the folder takes no
-// new file, FileName is rewritten in place.
+// new file, FileName is rewritten in place. Temporary files that earlier
+// saves left beside it, and nobody holds open, are removed first.
 void ReplaceFileContent(const AnsiString &FileName, const AnsiString &Content);

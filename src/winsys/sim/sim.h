@@ -115,6 +115,10 @@ void AnotherRunSaves(int atFileOperation, const std::string &historyFile, const 
 // registered message (the first one registered in this process) to the
 // program's form, as the program itself does.
 void LaterRunAsks();
+// The same, but the request was posted, by a later run whose sent request
+// this one did not answer in time: it waits in the queue until the
+// program's next menu or message loop takes it.
+void LaterRunPostsItsRequest();
 // What this run answered (TRUE: it ends), or nullopt when it was never
 // asked (it had no form yet, or registered no message).
 std::optional<LRESULT> LaterRunAnswer();
@@ -197,6 +201,10 @@ std::optional<int> QuitCode();
 
 void PutFile(const std::string &path, const std::string &bytes);
 void PutDirectory(const std::string &path);
+// A symbolic link at `path` to the file `target`: opening it opens the
+// target; a rename onto it, or deleting it, replaces the link itself.
+void PutLink(const std::string &path, const std::string &target);
+bool IsLink(const std::string &path);
 std::optional<std::string> FileBytes(const std::string &path);
 std::vector<std::string> FilesIn(const std::string &folder);
 void SetReadOnly(const std::string &path, bool readOnly);

@@ -11,6 +11,12 @@ namespace {
 
 std::string Key(const std::string &path) { return FoldCase(path); }
 
+// Where opening the path leads: through a link to its target.
+std::string Opened(const std::string &key) {
+  auto link = W().links.find(key);
+  return link == W().links.end() ? key : Key(link->second);
+}
+
 // Position of the last backslash, not counting trail bytes, or npos.
 std::size_t LastBackslash(const std::string &path) {
   std::size_t last = std::string::npos;
@@ -98,6 +104,24 @@ BOOL Fail(DWORD error) {
   return FALSE;
 }
 
+// '*' any run of characters, '?' one; letters in either case.
+bool Matches(const char *pattern, const char *name) {
+  if (*pattern == '\0') return *name == '\0';
+  if (*pattern == '*')
+    return Matches(pattern + 1, name) || (*name != '\0' && Matches(pattern, name + 1));
+  if (*name == '\0') return false;
+  if (*pattern != '?' && FoldCase(std::string(1, *pattern)) != FoldCase(std::string(1, *name)))
+    return false;
+  return Matches(pattern + 1, name + 1);
+}
+
+void Report(std::deque<std::pair<std::string, DWORD>> &left, LPWIN32_FIND_DATAA data) {
+  *data = WIN32_FIND_DATAA{};
+  data->dwFileAttributes = left.front().second;
+  std::strncpy(data->cFileName, left.front().first.c_str(), MAX_PATH - 1);
+  left.pop_front();
+}
+
 }  // namespace
 
 namespace sim {
@@ -113,8 +137,15 @@ void PutFile(const std::string &path, const std::string &bytes) {
 
 void PutDirectory(const std::string &path) { W().directories.insert(FolderKey(path)); }
 
+void PutLink(const std::string &path, const std::string &target) {
+  W().files.erase(Key(path));
+  W().links[Key(path)] = target;
+}
+
+bool IsLink(const std::string &path) { return W().links.count(Key(path)) != 0; }
+
 std::optional<std::string> FileBytes(const std::string &path) {
-  FilePtr file = FileAt(Key(path));
+  FilePtr file = FileAt(Opened(Key(path)));
   if (!file) return std::nullopt;
   return file->bytes;
 }
@@ -142,7 +173,7 @@ void DenyCreate(const std::string &folder) { W().deniedFolders.insert(FolderKey(
 
 void SetDiskFree(long long bytes) { W().diskFree = bytes; }
 
-int OpenFileHandles() { return static_cast<int>(W().handles.size()); }
+int OpenFileHandles() { return static_cast<int>(W().handles.size() + W().searches.size()); }
 
 }  // namespace sim
 
@@ -160,7 +191,7 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
       (creates      ? " CREATE_ALWAYS"
        : createsNew ? " CREATE_NEW"
                     : " OPEN_EXISTING"));
-  const std::string key = Key(path);
+  const std::string key = Opened(Key(path));
   if (key.empty()) return FailOpen(ERROR_PATH_NOT_FOUND);
   if (IsDirectory(key)) return FailOpen(ERROR_ACCESS_DENIED);
   const std::string folder = FolderOf(key);
@@ -249,7 +280,7 @@ BOOL WINAPI CloseHandle(HANDLE hObject) {
 }
 
 DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName) {
-  const std::string key = Key(lpFileName != nullptr ? lpFileName : "");
+  const std::string key = Opened(Key(lpFileName != nullptr ? lpFileName : ""));
   if (IsDirectory(key)) return FILE_ATTRIBUTE_DIRECTORY;
   FilePtr file = FileAt(key);
   if (!file) {
@@ -270,7 +301,7 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD) 
   FilePtr source = FileAt(fromKey);
   if (!source) return Fail(IsDirectory(fromKey) ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
   if (DeleteBlocked(source)) return Fail(ERROR_SHARING_VIOLATION);
-  FilePtr target = FileAt(toKey);
+  FilePtr target = FileAt(toKey);  // a link is replaced, not followed
   const bool targetIsDirectory = IsDirectory(toKey);
   if (target || targetIsDirectory) {
     if (targetIsDirectory || target->readOnly || DeleteBlocked(target)) {
@@ -282,6 +313,7 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD) 
     if (W().deniedFolders.count(folder) != 0) return Fail(ERROR_ACCESS_DENIED);
   }
   W().files.erase(fromKey);
+  W().links.erase(toKey);
   source->path = to;
   W().files[toKey] = source;
   return TRUE;
@@ -298,4 +330,56 @@ BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
   if (DeleteBlocked(file)) return Fail(ERROR_SHARING_VIOLATION);
   W().files.erase(key);
   return TRUE;
+}
+
+// Only the last part of the path may hold wildcards, as the program asks.
+HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
+  const std::string path = lpFileName != nullptr ? lpFileName : "";
+  Log("FindFirstFileA " + path);
+  const std::size_t last = LastBackslash(path);
+  const std::string folder = last == std::string::npos ? std::string() : path.substr(0, last);
+  const std::string pattern = path.substr(last == std::string::npos ? 0 : last + 1);
+  std::deque<std::pair<std::string, DWORD>> found;
+  const std::string folderKey = FolderKey(folder);
+  for (const auto &entry : W().files) {
+    if (FolderOf(entry.first) != folderKey) continue;
+    const std::string &full = entry.second->path;
+    const std::string name = full.substr(LastBackslash(full) + 1);
+    if (Matches(pattern.c_str(), name.c_str()))
+      found.emplace_back(name,
+                         entry.second->readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+  }
+  for (const std::string &dir : W().directories) {
+    if (FolderOf(dir) != folderKey) continue;
+    const std::string name = dir.substr(LastBackslash(dir) + 1);
+    if (Matches(pattern.c_str(), name.c_str())) found.emplace_back(name, FILE_ATTRIBUTE_DIRECTORY);
+  }
+  if (found.empty()) return FailOpen(ERROR_FILE_NOT_FOUND);
+  Report(found, lpFindFileData);
+  const UINT_PTR h = NewHandle();
+  W().searches[h] = found;
+  return AsHandle<HANDLE>(h);
+}
+
+BOOL WINAPI FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData) {
+  auto search = W().searches.find(HandleValue(hFindFile));
+  if (search == W().searches.end()) return Fail(ERROR_INVALID_HANDLE);
+  if (search->second.empty()) return Fail(ERROR_NO_MORE_FILES);
+  Report(search->second, lpFindFileData);
+  return TRUE;
+}
+
+BOOL WINAPI FindClose(HANDLE hFindFile) {
+  if (W().searches.erase(HandleValue(hFindFile)) == 0) return Fail(ERROR_INVALID_HANDLE);
+  return TRUE;
+}
+
+// The path the file was opened by, through any link, as "\\?\C:\...".
+DWORD WINAPI GetFinalPathNameByHandleA(HANDLE hFile, LPSTR lpszFilePath, DWORD cchFilePath, DWORD) {
+  OpenRec *open = HandleOf(hFile);
+  if (open == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  const std::string path = "\\\\?\\" + open->file->path;
+  if (path.size() >= cchFilePath) return static_cast<DWORD>(path.size() + 1);
+  std::memcpy(lpszFilePath, path.c_str(), path.size() + 1);
+  return static_cast<DWORD>(path.size());
 }

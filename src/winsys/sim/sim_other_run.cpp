@@ -91,6 +91,7 @@ void AnotherRunSaves(int atFileOperation, const std::string &historyFile, const 
 }
 
 void LaterRunAsks() { W().laterRunAsks = true; }
+void LaterRunPostsItsRequest() { W().laterRunPosts = true; }
 std::optional<LRESULT> LaterRunAnswer() { return W().laterRunAnswer; }
 
 }  // namespace sim
@@ -98,12 +99,18 @@ std::optional<LRESULT> LaterRunAnswer() { return W().laterRunAnswer; }
 namespace sim::detail {
 
 void LaterRunMayAsk() {
-  if (!W().laterRunAsks || RegisteredMessages().empty()) return;
+  if (!(W().laterRunAsks || W().laterRunPosts) || RegisteredMessages().empty()) return;
   for (auto &entry : W().windows) {
     WindowRec &w = entry.second;
     if (w.thread != kProgramThread || !w.alive || !w.created || w.parent != nullptr ||
         w.className != "Ttobrel")
       continue;
+    if (W().laterRunPosts) {
+      W().laterRunPosts = false;
+      Log("later run posts its request");
+      Post(w.hwnd, kFirstRegisteredMessage, 0, 0);
+      return;
+    }
     W().laterRunAsks = false;
     Log("later run asks");
     W().laterRunAnswer = CallProgramWindow(w, kFirstRegisteredMessage, 0, 0);

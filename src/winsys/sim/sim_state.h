@@ -137,9 +137,12 @@ struct World {
 
   std::map<std::string, FilePtr> files;  // by folded path
   std::set<std::string> directories;     // folded
+  std::map<std::string, std::string> links;  // folded path -> target
   std::set<std::string> deniedFolders;   // folded
   std::vector<OpenRec> holds;
   std::map<UINT_PTR, OpenRec> handles;
+  // Searches: what is left to report, names with their attributes.
+  std::map<UINT_PTR, std::deque<std::pair<std::string, DWORD>>> searches;
   std::optional<long long> diskFree;
   DWORD lastError = 0;
 
@@ -158,6 +161,7 @@ struct World {
 
   std::optional<OtherRunRec> otherRun;
   bool laterRunAsks = false;
+  bool laterRunPosts = false;
   std::optional<LRESULT> laterRunAnswer;
   bool menuOpen = false;                     // in TrackPopupMenu, until EndMenu
   std::map<UINT_PTR, DWORD> processHandles;  // handle -> process id
