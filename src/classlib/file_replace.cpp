@@ -1,5 +1,7 @@
 #include "classlib/file_replace.h"
 
+#include <cstring>
+
 #include "classlib/exceptions.h"
 #include "classlib/file_stream.h"
 #include "classlib/sysutils.h"
@@ -37,30 +39,22 @@ AnsiString TemporaryName(const AnsiString &FileName, int Attempt) {
   return Name + ".tmp";
 }
 
-bool IsDigits(const AnsiString &S) {
-  if (S.empty()) return false;
-  for (char C : S) {
-    if (C < '0' || C > '9') return false;
-  }
-  return true;
-}
-
-// Name.<id>.tmp or Name.<id>-<n>.tmp, as TemporaryName makes them; the
-// search also matches names it should not touch, and short 8.3 names.
-bool IsTemporaryName(const AnsiString &Candidate, const AnsiString &Name) {
-  const AnsiString Tail = ".tmp";
-  if (Candidate.size() < Name.size() + 2 + Tail.size()) return false;
-  if (CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, Candidate.data(),
-                     static_cast<int>(Name.size()), Name.data(),
-                     static_cast<int>(Name.size())) != CSTR_EQUAL ||
-      Candidate[Name.size()] != '.' ||
-      Candidate.compare(Candidate.size() - Tail.size(), Tail.size(), Tail) != 0)
+// Name.<id>.tmp or Name.<id>-<n>.tmp, as TemporaryName makes them: the
+// search also finds names it must not touch, and matches short names.
+bool IsTemporaryName(const char *Candidate, const AnsiString &Name) {
+  // A shorter candidate differs at its NUL.
+  if (CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, Candidate, static_cast<int>(Name.size()),
+                     Name.data(), static_cast<int>(Name.size())) != CSTR_EQUAL)
     return false;
-  AnsiString Id =
-      Candidate.substr(Name.size() + 1, Candidate.size() - Name.size() - 1 - Tail.size());
-  size_t Dash = Id.find('-');
-  if (Dash == AnsiString::npos) return IsDigits(Id);
-  return IsDigits(Id.substr(0, Dash)) && IsDigits(Id.substr(Dash + 1));
+  const char *P = Candidate + Name.size();
+  auto Digits = [&P] {
+    const char *Start = P;
+    while (*P >= '0' && *P <= '9') P++;
+    return P > Start;
+  };
+  if (*P++ != '.' || !Digits()) return false;
+  if (*P == '-' && (++P, !Digits())) return false;
+  return strcmp(P, ".tmp") == 0;
 }
 
 // Temporary files of earlier saves: left by a run killed mid-save, they
@@ -112,11 +106,9 @@ AnsiString FinalPathOf(const AnsiString &FileName) {
   DWORD Length = GetFinalPathNameByHandleA(Handle, Path, sizeof Path, FILE_NAME_NORMALIZED);
   CloseHandle(Handle);
   if (Length == 0 || Length >= sizeof Path) return FileName;
-  const AnsiString Final(Path, Length);
-  const AnsiString Unc = "\\\\?\\UNC\\", Local = "\\\\?\\";
-  if (Final.compare(0, Unc.size(), Unc) == 0) return "\\\\" + Final.substr(Unc.size());
-  if (Final.compare(0, Local.size(), Local) == 0) return Final.substr(Local.size());
-  return Final;
+  // "\\?\C:\..." or "\\?\UNC\server\...".
+  if (strncmp(Path, "\\\\?\\UNC\\", 8) == 0) return AnsiString("\\\\") + (Path + 8);
+  return strncmp(Path, "\\\\?\\", 4) == 0 ? Path + 4 : Path;
 }
 
 void RewriteInPlace(const AnsiString &FileName, const AnsiString &Content) {

@@ -52,12 +52,6 @@ bool ReadWholeFile(const AnsiString &FileName, AnsiString &Content) {
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (Handle == INVALID_HANDLE_VALUE) return false;
   TFileStream Stream(Handle, FileName);
-  Content.clear();
-  char Chunk[4096];
-  for (;;) {
-    DWORD Read = 0;
-    if (!ReadFile(Handle, Chunk, sizeof Chunk, &Read, nullptr)) return false;
-    if (Read == 0) return true;
-    Content.append(Chunk, Read);
-  }
+  Content = Stream.ReadAll();
+  return true;
 }

@@ -33,5 +33,5 @@ class TFileStream : public TObject {
 };
 
 // The content of an existing file, read whatever others are doing with it;
-// false when it cannot be opened or read.
+// false when it cannot be opened, EReadError when it cannot be read.
 bool ReadWholeFile(const AnsiString &FileName, AnsiString &Content);

@@ -5,10 +5,12 @@
 
 enum TWaitResult { wrSignaled, wrTimeout, wrAbandoned, wrError };
 
-class TMutex : public TObject {
+class TMutex {
  public:
   explicit TMutex(const AnsiString &Name);
-  ~TMutex() override;
+  ~TMutex();
+  TMutex(const TMutex &) = delete;
+  TMutex &operator=(const TMutex &) = delete;
 
   // wrAbandoned: its last holder ended without releasing it; this thread
   // holds it all the same.
