@@ -31,6 +31,8 @@ TEST_F(ProgramRun, EveryListedEntryDeliversItsOwnText) {
     std::sort(Ids.begin(), Ids.end());
     EXPECT_EQ(std::adjacent_find(Ids.begin(), Ids.end()), Ids.end());
     EXPECT_LE(Ids.back(), 0xFFFFu);
+    // Only entries that can be chosen take one, so every id is used.
+    EXPECT_EQ(Ids.size(), 0xFFFFu);
     // Entries left out of the menu stay in the file: the query joins the
     // lines and the trim takes one.
     const std::string Saved = History();

@@ -71,7 +71,12 @@ void ReleasePopupList() {
   List.Window = nullptr;
 }
 
-TMenuItem::TMenuItem(TComponent *AOwner) : TComponent(AOwner), FCommand(Commands.Take()) {}
+TMenuItem::TMenuItem(TComponent *AOwner) : TComponent(AOwner) {}
+
+unsigned TMenuItem::Command() {
+  if (!FCommand) FCommand = Commands.Take();
+  return FCommand;
+}
 
 TMenuItem::~TMenuItem() {
   Commands.Give(FCommand);
@@ -129,7 +134,7 @@ std::vector<TMenuItem *> TPopupMenu::ShownItems() const {
   for (int i = 0; i < Items->Count(); i++) {
     TMenuItem *Item = Items->Items(i);
     // An entry without a command of its own could only deliver another's.
-    if (Item->Command() == 0 && !Item->IsLine()) continue;
+    if (!Item->IsLine() && Item->Command() == 0) continue;
     if (AutoLineReduction == maManual) {
       Shown.push_back(Item);
     } else if (Item->IsLine()) {

@@ -26,8 +26,10 @@ class TMenuItem : public TComponent {
   void SetChecked(bool Value);
 
   bool IsLine() const { return Caption == "-"; }
-  // The entry's own command, or 0 when all were taken: it is then not shown.
-  unsigned Command() const { return FCommand; }
+  // The entry's own command, taken when the entry is first listed as one
+  // to choose, or 0 when all were taken: it is then not shown. Separator
+  // lines and the root take none.
+  unsigned Command();
   void Click();
 
   void Add(TMenuItem *Item);
@@ -39,7 +41,7 @@ class TMenuItem : public TComponent {
 
  private:
   bool FChecked = false;
-  unsigned FCommand;
+  unsigned FCommand = 0;
   TMenuItem *FParent = nullptr;
   std::vector<TMenuItem *> FItems;
 };
