@@ -19,6 +19,8 @@ TEST_F(ScaledDisplay, TheErrorFormScalesItsSizeAndFontButNotItsPosition) {
       {144, 168, 96, -18},
       {192, 224, 128, -24},
       {72, 84, 48, -9},
+      // Not a whole multiple: 116.67, 66.67 and -12.5 round half away from zero.
+      {100, 117, 67, -13},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.dpi);
