@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "../new_process.h"
 #include "sim/sim.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   const bool Answers = Input.ConsumeBool();
   const std::string File = Input.ConsumeRemainingBytesAsString();
 
-  sim::Reset();
+  NewProcess();
   sim::SetCommandLine("C:\\tools\\tobrel.exe " + Parameters);
   sim::PutFile("C:\\tools\\tobrel.dat", File);
   const sim::Host Host = sim::StartHost(Field);
@@ -31,9 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   if (WinMain(nullptr, nullptr, nullptr, 0) != 0) std::abort();
 
   if (sim::Hung() || sim::QuitCode() != 0) std::abort();
-  if (sim::LiveMenus() != 0 || sim::OpenFileHandles() != 0 || sim::LiveFonts() != 0 ||
-      sim::LiveWindows() != 0 || sim::LiveScreenDCs() != 0 || sim::AttachedThreads() != 0)
-    std::abort();
+  if (!LeftAlive().empty()) std::abort();
 
   std::string Want = Field;
   if (!sim::Menus().empty() && Choice >= 0) {
