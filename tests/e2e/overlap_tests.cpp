@@ -1,0 +1,480 @@
+// End-to-end tests of runs that overlap: bursts of starts, a held hotkey
+// that repeats, and a run that stops in its menu while a later one takes
+// over. The real tobrel.exe against vqhost, under Wine.
+//
+//   overlap_tests.exe TOBREL_EXE VQHOST_EXE WORK_FOLDER [NAME_FILTER [REPEAT]]
+//
+// The host gives every Alt+K a text of its own (q000, q001, ...), so each
+// run that captures sees its own query. A watcher reads the history file
+// every millisecond: a query stays among the file's first four lines for
+// four saves, so every query saved is seen.
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "desktop.h"
+
+using namespace e2e;
+
+namespace {
+
+struct Failure {
+  std::string why;
+};
+
+[[noreturn]] void Fail(const std::string& why) { throw Failure{why}; }
+
+void Expect(bool ok, const std::string& why) {
+  if (!ok) Fail(why);
+}
+
+struct Env {
+  std::string tobrel;
+  std::string vqhost;
+};
+
+const char kStartHistory[] = "h1\r\nh2\r\nh3\r\n";
+
+std::string QueryText(int n) {
+  char text[8];
+  std::snprintf(text, sizeof(text), "q%03d", n);
+  return text;
+}
+
+double NowMs() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+bool ReadUnlocked(const std::string& path, std::string& out);
+
+// Read under the program's own lock for the file, as another run would: a
+// rename onto a file that someone holds open fails, whatever it shares.
+bool ReadShared(const std::string& path, std::string& out) {
+  static HANDLE lock = CreateMutexA(nullptr, FALSE, "Ttobrel.History");
+  const DWORD waited = WaitForSingleObject(lock, 5000);
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) return false;
+  const bool read = ReadUnlocked(path, out);
+  ReleaseMutex(lock);
+  return read;
+}
+
+bool ReadUnlocked(const std::string& path, std::string& out) {
+  HANDLE file =
+      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  out.clear();
+  char buf[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buf, sizeof(buf), &got, nullptr) && got > 0) out.append(buf, got);
+  CloseHandle(file);
+  return true;
+}
+
+std::vector<std::string> LinesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+bool IsVisibleOfClass(HWND w, const char* cls) { return IsWindowVisible(w) && ClassOf(w) == cls; }
+
+struct CountState {
+  const std::vector<DWORD>* pids;
+  const char* cls;
+  int count;
+};
+
+BOOL CALLBACK CountProc(HWND w, LPARAM lp) {
+  CountState* s = reinterpret_cast<CountState*>(lp);
+  const DWORD pid = ProcessOf(w);
+  for (DWORD p : *s->pids)
+    if (p == pid && IsVisibleOfClass(w, s->cls)) ++s->count;
+  return TRUE;
+}
+
+// Top-level windows of class `cls` that any of `pids` shows.
+int CountShown(const std::vector<DWORD>& pids, const char* cls) {
+  CountState state = {&pids, cls, 0};
+  EnumWindows(CountProc, reinterpret_cast<LPARAM>(&state));
+  return state.count;
+}
+
+// Watches the runs from a thread of its own: every history state, every
+// box, and never two menus.
+class Watcher {
+ public:
+  explicit Watcher(const std::string& dat) : dat_(dat) {
+    InitializeCriticalSection(&lock_);
+    thread_ = CreateThread(nullptr, 0, &Watcher::Main, this, 0, nullptr);
+  }
+  ~Watcher() {
+    Stop();
+    DeleteCriticalSection(&lock_);
+  }
+  Watcher(const Watcher&) = delete;
+  Watcher& operator=(const Watcher&) = delete;
+  void Add(DWORD pid) {
+    EnterCriticalSection(&lock_);
+    pids_.push_back(pid);
+    LeaveCriticalSection(&lock_);
+  }
+  void Stop() {
+    stop_ = true;
+    if (thread_) {
+      WaitForSingleObject(thread_, INFINITE);
+      CloseHandle(thread_);
+      thread_ = nullptr;
+    }
+  }
+  std::set<std::string> seen;  // every line the file ever held
+  int boxes = 0;
+  int mostMenus = 0;
+
+ private:
+  static DWORD WINAPI Main(LPVOID self) {
+    static_cast<Watcher*>(self)->Watch();
+    return 0;
+  }
+
+  void Watch() {
+    std::string last;
+    while (!stop_) {
+      std::string bytes;
+      if (ReadShared(dat_, bytes) && bytes != last) {
+        for (const std::string& line : LinesOf(bytes)) seen.insert(line);
+        last = bytes;
+      }
+      std::vector<DWORD> pids;
+      EnterCriticalSection(&lock_);
+      pids = pids_;
+      LeaveCriticalSection(&lock_);
+      boxes = std::max(boxes, CountShown(pids, "#32770"));
+      mostMenus = std::max(mostMenus, CountShown(pids, "#32768"));
+      Sleep(1);
+    }
+  }
+
+  std::string dat_;
+  CRITICAL_SECTION lock_;
+  std::vector<DWORD> pids_;
+  std::atomic<bool> stop_{false};
+  HANDLE thread_ = nullptr;
+};
+
+class Stage {
+ public:
+  Stage(const Env& env, const std::string& folder)
+      : env_(env), folder_(folder), exe_(JoinPath(folder, "tobrel.exe")),
+        dat_(JoinPath(folder, "tobrel.dat")) {
+    Expect(CopyFileA(env.tobrel.c_str(), exe_.c_str(), FALSE) != 0,
+           "cannot copy " + env.tobrel + ": " + LastErrorText());
+    Expect(WriteFileBytes(dat_, kStartHistory), "cannot write " + dat_);
+  }
+
+  // q000 at the first Alt+K, q001 at the second, and so on up to `texts`.
+  void StartHost(int texts) {
+    std::vector<std::string> later;
+    for (int i = 1; i <= texts; ++i) later.push_back(QueryText(i));
+    std::string error;
+    Expect(host.Start(env_.vqhost, QueryText(0), folder_, error, later), error);
+    SetForegroundWindow(host.Window());
+  }
+
+  Process& StartRun() {
+    runs.emplace_back(new Process);
+    std::string error;
+    Expect(runs.back()->Start(exe_, "100 200", folder_, error), error);
+    return *runs.back();
+  }
+
+  int Running() const {
+    int n = 0;
+    for (const auto& run : runs) n += run->Running() ? 1 : 0;
+    return n;
+  }
+
+  void ExpectAllExitedZero(DWORD ms) {
+    Expect(WaitUntil([&] { return Running() == 0; }, ms),
+           std::to_string(Running()) + " runs still going");
+    for (auto& run : runs) {
+      DWORD code = 0;
+      run->WaitExit(0, code);
+      Expect(code == 0, "a run exited with code " + std::to_string(code));
+    }
+  }
+
+  std::vector<std::string> History() const {
+    std::string bytes;
+    ReadShared(dat_, bytes);
+    return LinesOf(bytes);
+  }
+
+  void ExpectOnlyExeAndHistory() const {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(JoinPath(folder_, "*").c_str(), &found);
+    std::string list;
+    int names = 0;
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        list += " " + name;
+        ++names;
+      } while (FindNextFileA(search, &found));
+      FindClose(search);
+    }
+    Expect(names == 2, "the folder holds" + list + ", expected tobrel.exe and tobrel.dat");
+  }
+
+  const std::string& Dat() const { return dat_; }
+
+  // Declared so that the runs go before the host they talk to.
+  Host host;
+  std::vector<std::unique_ptr<Process>> runs;
+
+ private:
+  const Env& env_;
+  std::string folder_;
+  std::string exe_;
+  std::string dat_;
+};
+
+void Print(const std::string& line);
+
+struct ListState {
+  DWORD pid;
+  std::string* out;
+};
+
+BOOL CALLBACK ListProc(HWND w, LPARAM lp) {
+  ListState* s = reinterpret_cast<ListState*>(lp);
+  if (ProcessOf(w) != s->pid) return TRUE;
+  *s->out += " " + ClassOf(w) + (IsWindowVisible(w) ? "+" : "-");
+  if (ClassOf(w) == "#32770") *s->out += "\"" + TextOf(GetDlgItem(w, kMessageBoxTextId)) + "\"";
+  return TRUE;
+}
+
+// The still running runs and their top-level windows (+ visible, - hidden).
+std::string StateOfRuns(Stage& stage) {
+  std::string out;
+  for (auto& run : stage.runs) {
+    if (!run->Running()) continue;
+    out += "\n  run " + std::to_string(run->Pid()) + ":";
+    ListState state = {run->Pid(), &out};
+    EnumWindows(ListProc, reinterpret_cast<LPARAM>(&state));
+  }
+  return out;
+}
+
+// The run whose menu is up, once all the others have ended.
+Process* LastMenuRun(Stage& stage) {
+  Process* showing = nullptr;
+  for (auto& run : stage.runs) {
+    if (!run->Running()) continue;
+    if (showing || !FindTopLevel(run->Pid(), [](HWND w) { return IsVisibleOfClass(w, "#32768"); }))
+      return nullptr;
+    showing = run.get();
+  }
+  return showing;
+}
+
+struct BurstCase {
+  const char* name;
+  int runs;
+  DWORD gapMs;         // the most between two starts; each gap is drawn up to it
+  bool holdsCtrlAlt;   // the hotkey held while the runs start, let go after
+};
+
+// Every run ends, one menu is left at the end, every query the host gave
+// out reaches the history, no box appears and nothing stays behind.
+void BurstScenario(const Env& env, const std::string& folder, const BurstCase& c, unsigned seed,
+                   std::string& note) {
+  Stage stage(env, folder);
+  stage.StartHost(c.runs + 2);
+  if (c.holdsCtrlAlt) {
+    keybd_event(VK_CONTROL, 0, 0, 0);
+    keybd_event(VK_MENU, 0, 0, 0);
+  }
+  Watcher watcher(stage.Dat());
+  double lastStart = 0;
+  unsigned r = seed;
+  for (int i = 0; i < c.runs; ++i) {
+    if (i > 0 && c.gapMs > 0) {
+      r = r * 1103515245u + 12345u;
+      Sleep(c.holdsCtrlAlt ? c.gapMs : (r >> 16) % (c.gapMs + 1));
+    }
+    watcher.Add(stage.StartRun().Pid());
+    lastStart = NowMs();
+  }
+  if (c.holdsCtrlAlt) {
+    keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+    keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+  }
+  Process* last = nullptr;
+  if (!WaitUntil([&] { return (last = LastMenuRun(stage)) != nullptr; }, 30000) &&
+      GetEnvironmentVariableA("OVERLAP_PAUSE", nullptr, 0)) {
+    Print("paused:" + StateOfRuns(stage));
+    Sleep(240000);
+  }
+  Expect(last != nullptr,
+         "no single menu was left: " + std::to_string(stage.Running()) + " runs still going" +
+             StateOfRuns(stage));
+  const double menuAfter = NowMs() - lastStart;
+  Sleep(100);
+  PressKey(VK_ESCAPE);
+  stage.ExpectAllExitedZero(kExitWaitMs);
+  Sleep(20);
+  watcher.Stop();
+
+  Expect(watcher.mostMenus <= 1, "two menus were shown at once");
+  Expect(watcher.boxes == 0, "a message box appeared");
+  // The field holds the text of the last Alt+K, and nothing typed in.
+  const std::string field = stage.host.FieldText();
+  int handedOut = -1;
+  for (int i = 0; i <= c.runs + 2; ++i)
+    if (field == QueryText(i)) handedOut = i;
+  Expect(handedOut >= 0, "the host field holds \"" + field + "\": a key reached it");
+  std::string lost;
+  for (int i = 0; i <= handedOut; ++i)
+    if (!watcher.seen.count(QueryText(i))) lost += " " + QueryText(i);
+  Expect(lost.empty(), "queries never saved:" + lost);
+  for (const std::string& line : watcher.seen) {
+    const bool known = line == "h1" || line == "h2" || line == "h3" ||
+                       (line.size() == 4 && line[0] == 'q' && line <= QueryText(handedOut));
+    Expect(known, "the history held \"" + line + "\", which no run read");
+  }
+  const std::vector<std::string> final = stage.History();
+  std::set<std::string> distinct(final.begin(), final.end());
+  Expect(final.size() == 4 && distinct.size() == 4, "the history does not hold four distinct lines");
+  stage.ExpectOnlyExeAndHistory();
+  char text[96];
+  std::snprintf(text, sizeof(text), "%d queries read, last menu %.0f ms after the last start",
+                handedOut + 1, menuAfter);
+  note = text;
+}
+
+// A run stopped in its menu cannot answer: the later run waits for it,
+// shows its own menu and saves; the stopped run, once it goes on, closes
+// its menu by itself and keeps the later run's query when it saves.
+void StoppedRunScenario(const Env& env, const std::string& folder, std::string& note) {
+  Stage stage(env, folder);
+  stage.StartHost(2);  // q000 for the first run, q001 for the second
+  Process& first = stage.StartRun();
+  Expect(WaitMenu(first.Pid()) != nullptr, "the first run showed no menu");
+  HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, first.MainThreadId());
+  Expect(thread != nullptr, "cannot open the first run's thread: " + LastErrorText());
+  SuspendThread(thread);
+  const double start = NowMs();
+  Process& second = stage.StartRun();
+  const bool secondMenu = WaitMenu(second.Pid()) != nullptr;
+  const double waited = NowMs() - start;
+  if (secondMenu) {
+    Sleep(100);
+    PressKey(VK_ESCAPE);
+  }
+  DWORD code = 0;
+  const bool secondEnded = second.WaitExit(kExitWaitMs, code);
+  ResumeThread(thread);
+  CloseHandle(thread);
+  Expect(secondMenu, "the second run showed no menu while the first was stopped");
+  Expect(secondEnded && code == 0, "the second run did not end with code 0");
+  // No key for the first run: its menu closes by itself.
+  Expect(first.WaitExit(kExitWaitMs, code) && code == 0,
+         "the first run did not end by itself once it went on");
+  const std::vector<std::string> want = {"q000", "q001", "h1", "h2"};
+  Expect(stage.History() == want, "the history is not q000, q001, h1, h2");
+  stage.ExpectOnlyExeAndHistory();
+  char text[64];
+  std::snprintf(text, sizeof(text), "second menu %.0f ms after its start", waited);
+  note = text;
+}
+
+struct Scenario {
+  std::string name;
+  std::function<void(const Env&, const std::string&, unsigned, std::string&)> run;
+};
+
+const BurstCase kBursts[] = {
+    {"a burst of 10 runs 0-30 ms apart", 10, 30, false},
+    {"a burst of 20 runs 0-30 ms apart", 20, 30, false},
+    {"a burst of 50 runs 0-30 ms apart", 50, 30, false},
+    {"Ctrl+Alt held, a run every 33 ms for a second", 30, 33, true},
+};
+
+std::vector<Scenario> AllScenarios() {
+  std::vector<Scenario> all;
+  for (const BurstCase& c : kBursts)
+    all.push_back({c.name, [c](const Env& e, const std::string& f, unsigned seed,
+                               std::string& note) { BurstScenario(e, f, c, seed, note); }});
+  all.push_back({"a run stopped in its menu keeps the later run's query",
+                 [](const Env& e, const std::string& f, unsigned, std::string& note) {
+                   StoppedRunScenario(e, f, note);
+                 }});
+  return all;
+}
+
+void Print(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s TOBREL_EXE VQHOST_EXE WORK_FOLDER [NAME_FILTER [REPEAT]]\n",
+                 argv[0]);
+    return 2;
+  }
+  const Env env = {argv[1], argv[2]};
+  const std::string work = argv[3];
+  const std::string filter = argc > 4 ? argv[4] : "";
+  const int repeat = argc > 5 ? std::atoi(argv[5]) : 1;
+  if (!MakeFreshFolder(work)) {
+    std::fprintf(stderr, "cannot make the work folder %s\n", work.c_str());
+    return 2;
+  }
+  int passed = 0, failed = 0, index = 0;
+  for (const Scenario& s : AllScenarios()) {
+    ++index;
+    if (!filter.empty() && s.name.find(filter) == std::string::npos) continue;
+    for (int round = 1; round <= repeat; ++round) {
+      const std::string folder =
+          JoinPath(work, std::to_string(index) + "-" + std::to_string(round));
+      const std::string name = repeat > 1 ? s.name + " #" + std::to_string(round) : s.name;
+      Print("[ RUN ] " + name);
+      std::string note;
+      try {
+        Expect(MakeFreshFolder(folder), "cannot make " + folder);
+        s.run(env, folder, static_cast<unsigned>(round * 7919 + index), note);
+        Print("[ OK ] " + name + ": " + note);
+        ++passed;
+        RemoveFolder(folder);
+      } catch (const Failure& f) {
+        Print("[ FAILED ] " + name + ": " + f.why + " (files kept in " + folder + ")");
+        ++failed;
+      }
+    }
+  }
+  Print(std::to_string(passed) + " passed, " + std::to_string(failed) + " failed");
+  return failed == 0 && passed > 0 ? 0 : 1;
+}
