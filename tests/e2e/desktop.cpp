@@ -244,9 +244,11 @@ void PressKeys(const std::vector<WORD>& keys) {
   }
 }
 
+const char* KeysName(HostKeys keys) { return keys == HostKeys::kAccel ? "accel" : "mnemonic"; }
+
 bool Host::Start(const std::string& exe, const std::string& text, const std::string& cwd,
-                 std::string& error, const std::vector<std::string>& later) {
-  std::string args = "--hex " + ToHex(text);
+                 std::string& error, const std::vector<std::string>& later, HostKeys keys) {
+  std::string args = std::string("--keys ") + KeysName(keys) + " --hex " + ToHex(text);
   for (const std::string& next : later) args += " " + ToHex(next);
   return Launch(exe, args, cwd, text, error);
 }
@@ -266,22 +268,24 @@ bool Host::Launch(const std::string& exe, const std::string& args, const std::st
     error = "the host window did not appear";
     return false;
   }
-  field_ = FindWindowExA(window_, nullptr, "Edit", nullptr);
-  if (!field_) {
-    error = "the host has no Edit field";
+  field_ = GetDlgItem(window_, kHostFieldId);
+  note_ = GetDlgItem(window_, kHostNoteId);
+  if (!field_ || !note_) {
+    error = "the host has no query field or no note field";
     return false;
   }
-  // Ready once the field holds its text and the focus sits on the button.
-  if (!WaitUntil([&] { return FieldText() == expectText && Focus() && Focus() != field_; },
-                 kWindowWaitMs)) {
+  // Ready once the field holds its text and the focus sits on the note.
+  if (!WaitUntil([&] { return FieldText() == expectText && Focus() == note_; }, kWindowWaitMs)) {
     error = "the host field did not get its text " + Escaped(expectText) + " (it has " +
-            Escaped(FieldText()) + ")";
+            Escaped(FieldText()) + ") or the note field has no focus";
     return false;
   }
   return true;
 }
 
 std::string Host::FieldText() const { return field_ ? TextOf(field_) : std::string(); }
+
+std::string Host::NoteText() const { return note_ ? TextOf(note_) : std::string(); }
 
 HWND Host::Focus() const {
   GUITHREADINFO info = {};
@@ -300,6 +304,7 @@ void Host::End() {
   process_.Terminate();
   window_ = nullptr;
   field_ = nullptr;
+  note_ = nullptr;
 }
 
 }  // namespace e2e

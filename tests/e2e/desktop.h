@@ -77,6 +77,18 @@ const int kMessageBoxTextId = 0xFFFF;
 void PressKey(WORD vk);
 void PressKeys(const std::vector<WORD>& keys);
 
+// How vqhost binds Alt+K: an accelerator table, or a dialog mnemonic
+// ("&K" label before the field).
+enum class HostKeys { kAccel, kMnemonic };
+// As vqhost's --keys names it.
+const char* KeysName(HostKeys keys);
+
+// vqhost's controls, by the ids it gives them, and the text of its note
+// field, which holds the focus until Alt+K moves it to the query field.
+const int kHostFieldId = 100;
+const int kHostNoteId = 101;
+const char kHostNoteText[] = "side note";
+
 // The host program (vqhost): its window, its query field, its focus.
 class Host {
  public:
@@ -88,12 +100,15 @@ class Host {
   // Starts vqhost with the field holding exactly `text`; the n-th Alt+K
   // (n >= 2) first puts later[n - 2] there.
   bool Start(const std::string& exe, const std::string& text, const std::string& cwd,
-             std::string& error, const std::vector<std::string>& later = {});
+             std::string& error, const std::vector<std::string>& later = {},
+             HostKeys keys = HostKeys::kAccel);
   // With words for the command line, as a person would start it.
   bool StartWithWords(const std::string& exe, const std::string& words, const std::string& cwd,
                       std::string& error);
   std::string FieldText() const;
+  std::string NoteText() const;
   HWND Field() const { return field_; }
+  HWND Note() const { return note_; }
   HWND Window() const { return window_; }
   // The focused window of the host's thread, seen from outside.
   HWND Focus() const;
@@ -107,6 +122,7 @@ class Host {
   Process process_;
   HWND window_ = nullptr;
   HWND field_ = nullptr;
+  HWND note_ = nullptr;
 };
 
 }  // namespace e2e

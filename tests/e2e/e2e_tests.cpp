@@ -6,6 +6,7 @@
 // Each scenario gets its own folder and its own copy of tobrel.exe, so the
 // history file beside it is the scenario's alone. The folder is removed
 // when the scenario passes and kept for a look when it fails.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -91,9 +92,23 @@ class Stage {
     }
   }
 
-  void StartHost(const std::string& field, const std::vector<std::string>& later = {}) {
+  void StartHost(const std::string& field, const std::vector<std::string>& later = {},
+                 HostKeys keys = HostKeys::kAccel) {
     std::string error;
-    Expect(host.Start(env_.vqhost, field, folder_, error, later), error);
+    Expect(host.Start(env_.vqhost, field, folder_, error, later, keys), error);
+  }
+
+  // The user works in the host: it is in front before the hotkey goes down.
+  void BringHostForward() {
+    Expect(WaitUntil(
+               [&] {
+                 if (GetForegroundWindow() == host.Window()) return true;
+                 SetForegroundWindow(host.Window());
+                 return false;
+               },
+               kWindowWaitMs),
+           "the host did not come to the front");
+    Expect(host.Focus() == host.Note(), "the host's note field lost the focus");
   }
 
   void StartTobrel(const std::string& args) { StartRun(tobrel, args); }
@@ -105,6 +120,7 @@ class Stage {
   }
 
   const std::string& Folder() const { return folder_; }
+  const std::string& Exe() const { return exe_; }
 
   HWND WaitMenu() {
     HWND menu = e2e::WaitMenu(tobrel.Pid());
@@ -454,51 +470,13 @@ void WriteFailureScenario(const Env& env, const std::string& folder) {
   stage.ExpectDat(std::string("old\r\n"));
 }
 
-// --- The hotkey pressed again while a menu is open --------------------------
+// --- The folder beside the exe ---------------------------------------------
 
-// Two runs started `gapMs` apart. Each Alt+K after the first gives the host
-// field its next text, so the two captures differ; whichever run reads
-// first, the later one must read the history the earlier wrote.
-void DoublePressScenario(const Env& env, const std::string& folder, DWORD gapMs) {
-  Stage stage(env, folder);
-  stage.WriteDat(std::string("h1\r\nh2\r\nh3\r\n"));
-  stage.StartHost("first", {"second"});
-  Process second;
-  stage.StartTobrel("100 200");
-  Sleep(gapMs);
-  stage.StartRun(second, "100 200");
-
-  const DWORD runs[] = {stage.tobrel.Pid(), second.Pid()};
-  auto menuOf = [](DWORD pid) {
-    return FindTopLevel(pid, [](HWND w) { return IsWindowVisible(w) && ClassOf(w) == "#32768"; });
-  };
-  // Escape for each menu that shows, then Escape again: a menu that a
-  // second Escape cannot close is one left on the screen.
-  int escapes = 0;
-  const DWORD deadline = GetTickCount() + kExitWaitMs;
-  while ((stage.tobrel.Running() || second.Running()) && GetTickCount() < deadline) {
-    const HWND menus[] = {menuOf(runs[0]), menuOf(runs[1])};
-    Expect(!(menus[0] && menus[1]), "both runs show a menu at once");
-    if ((menus[0] || menus[1]) && escapes < 2) {
-      PressKey(VK_ESCAPE);
-      ++escapes;
-      Sleep(150);
-    }
-    Sleep(kPollMs);
-  }
-  for (Process* run : {&stage.tobrel, &second}) {
-    DWORD code = 0;
-    if (!run->WaitExit(0, code)) {
-      run->Terminate();
-      Fail("a run is still going after " + std::to_string(escapes) + " Escapes: a menu is left");
-    }
-    Expect(code == 0, "a run exited with code " + std::to_string(code));
-  }
-  ExpectBytes("the field", stage.host.FieldText(), "second");
-  stage.ExpectDat(std::string("second\r\nfirst\r\nh1\r\nh2\r\n"));
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(JoinPath(stage.Folder(), "*").c_str(), &found);
+// The file names in a folder, sorted, one space between.
+std::string FolderListing(const std::string& folder) {
   std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(JoinPath(folder, "*").c_str(), &found);
   if (search != INVALID_HANDLE_VALUE) {
     do {
       const std::string name = found.cFileName;
@@ -506,12 +484,364 @@ void DoublePressScenario(const Env& env, const std::string& folder, DWORD gapMs)
     } while (FindNextFileA(search, &found));
     FindClose(search);
   }
+  std::sort(names.begin(), names.end());
   std::string list;
-  for (const std::string& name : names) list += " " + name;
-  Expect(names.size() == 2, "the folder holds" + list + ", expected tobrel.exe and tobrel.dat");
+  for (const std::string& name : names) list += (list.empty() ? "" : " ") + name;
+  return list;
 }
 
-const DWORD kDoublePressGaps[] = {0, 10, 30, 60, 100, 200, 300};
+HWND VisibleMenuOf(DWORD pid) {
+  return FindTopLevel(pid, [](HWND w) { return IsWindowVisible(w) && ClassOf(w) == "#32768"; });
+}
+
+// No temporary file of a run is left behind.
+void ExpectOnlyExeAndDat(const Stage& stage) {
+  ExpectBytes("the folder's files", FolderListing(stage.Folder()), "tobrel.dat tobrel.exe");
+}
+
+// --- The hotkey still held when tobrel starts -------------------------------
+// The user starts tobrel from a hotkey such as Ctrl+Alt+Q and lets go of it
+// a little later. Keys injected meanwhile combine with the held ones, and a
+// host binds Alt+K so that Ctrl+Alt+K does not count: the focus would stay
+// on the note field, which would then be read and overwritten.
+
+LONGLONG Ticks() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+LONGLONG TicksOfMs(DWORD ms) {
+  LARGE_INTEGER freq;
+  QueryPerformanceFrequency(&freq);
+  return freq.QuadPart * ms / 1000;
+}
+
+LONG MsOfTicks(LONGLONG ticks) {
+  LARGE_INTEGER freq;
+  QueryPerformanceFrequency(&freq);
+  return static_cast<LONG>(ticks * 1000 / freq.QuadPart);
+}
+
+bool IsDown(WORD vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
+
+// The user's fingers on some keys: pressed in order, and let go in the same
+// order at a set time by a thread of their own, so the test can watch
+// tobrel meanwhile. Let go at the latest when the scenario ends, so a
+// failed one leaves no key down for the next.
+//
+// In the order pressed, the Alt of Shift+Alt is not a lone Alt tap, which
+// would put the host into its menu mode.
+class Fingers {
+ public:
+  explicit Fingers(std::vector<WORD> keys)
+      : keys_(std::move(keys)),
+        go_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+        warm_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    thread_ = CreateThread(nullptr, 0, &Fingers::Main, this, 0, nullptr);
+    if (thread_) WaitForSingleObject(warm_, kWindowWaitMs);
+  }
+  ~Fingers() {
+    LetGoAt(Ticks());
+    WaitForSingleObject(thread_, kExitWaitMs);
+    CloseHandle(thread_);
+    CloseHandle(go_);
+    CloseHandle(warm_);
+  }
+  Fingers(const Fingers&) = delete;
+  Fingers& operator=(const Fingers&) = delete;
+
+  // Wine sets its key state to the X keyboard's when one of its windows
+  // gets the X focus, which comes a little after the activation: injected
+  // keys are then up again, with no key message. Pressed until they stay
+  // down for a while.
+  void Press() {
+    Expect(thread_ != nullptr, "the key thread did not start");
+    for (int round = 0; round < 10; ++round) {
+      for (WORD vk : keys_)
+        if (!IsDown(vk)) keybd_event(static_cast<BYTE>(vk), 0, 0, 0);
+      if (!WaitUntil([&] { return !AllDown(); }, 100)) return;
+    }
+    Fail("the pressed keys do not stay down");
+  }
+
+  void LetGoAt(LONGLONG when) {
+    if (WaitForSingleObject(go_, 0) == WAIT_OBJECT_0) return;
+    when_ = when;
+    SetEvent(go_);
+  }
+
+  // Once they are let go: they stayed down until then, or the scenario
+  // proved nothing.
+  void ExpectLetGo() {
+    Expect(LetGo(kExitWaitMs), "the keys were never let go");
+    Expect(lostAt_ == 0, "a held key went up by itself " +
+                             std::to_string(MsOfTicks(when_ - lostAt_)) +
+                             " ms before it was let go");
+  }
+
+  // How late the last key went up, for a failure's message.
+  std::string Timing() {
+    if (!LetGo(0)) return " (the keys were not let go yet)";
+    return " (the keys went up " + std::to_string(MsOfTicks(letGo_ - when_)) + " ms late)";
+  }
+
+ private:
+  bool AllDown() const {
+    for (WORD vk : keys_)
+      if (!IsDown(vk)) return false;
+    return true;
+  }
+
+  bool LetGo(DWORD ms) { return WaitForSingleObject(thread_, ms) == WAIT_OBJECT_0; }
+
+  static DWORD WINAPI Main(void* param) {
+    Fingers* self = static_cast<Fingers*>(param);
+    // A thread's first keybd_event takes 10-13 ms under Wine: this one
+    // goes before any key is down, so the release later is on time.
+    keybd_event(VK_F24, 0, KEYEVENTF_KEYUP, 0);
+    SetEvent(self->warm_);
+    WaitForSingleObject(self->go_, INFINITE);
+    for (LONGLONG now = Ticks(); now < self->when_; now = Ticks()) {
+      // Alt aside: an Alt+K pressed meanwhile lets go of it.
+      for (WORD vk : self->keys_)
+        if (vk != VK_MENU && !IsDown(vk) && !self->lostAt_) self->lostAt_ = now;
+      Sleep(1);
+    }
+    for (WORD vk : self->keys_) keybd_event(static_cast<BYTE>(vk), 0, KEYEVENTF_KEYUP, 0);
+    self->letGo_ = Ticks();
+    return 0;
+  }
+
+  std::vector<WORD> keys_;
+  HANDLE go_;
+  HANDLE warm_;
+  HANDLE thread_ = nullptr;
+  LONGLONG when_ = 0;  // set before go_
+  // Set by the thread; read once it has ended.
+  LONGLONG lostAt_ = 0;  // when a held key was first seen up
+  LONGLONG letGo_ = 0;
+};
+
+// A tobrel that forgets a key leaves the user's keyboard in a strange state.
+void ExpectNoKeyDown() {
+  const WORD keys[] = {VK_CONTROL, VK_SHIFT, VK_MENU, VK_LWIN, VK_RWIN, 'K', 'Q'};
+  for (WORD vk : keys) {
+    char name[8];
+    std::snprintf(name, sizeof(name), "0x%02X", vk);
+    Expect(!IsDown(vk), std::string("virtual key ") + name + " is still down");
+  }
+}
+
+const std::string kHeldQuery = "red green blue";
+const std::string kHeldDatBefore = "h1\r\n";
+
+// The menu lists the query's words, and the first goes into the query
+// field, not into the note field.
+void ExpectQueryWordChosen(Stage& stage, Fingers& fingers) {
+  try {
+    stage.WaitMenu();
+    PressKeys(Pick(1));
+    stage.ExpectExitZero();
+    ExpectBytes("the query field", stage.host.FieldText(), "red");
+    ExpectBytes("the note field", stage.host.NoteText(), kHostNoteText);
+    stage.ExpectDat(kHeldQuery + "\r\n" + kHeldDatBefore);
+    fingers.ExpectLetGo();
+    ExpectNoKeyDown();
+  } catch (Failure& f) {
+    f.why += fingers.Timing();
+    throw;
+  }
+}
+
+struct HeldKeysCase {
+  const char* name;
+  std::vector<WORD> keys;
+};
+
+const std::vector<HeldKeysCase> kHeldKeys = {
+    {"Ctrl+Alt", {VK_CONTROL, VK_MENU}},
+    {"Ctrl+Shift", {VK_CONTROL, VK_SHIFT}},
+    {"Shift+Alt", {VK_SHIFT, VK_MENU}},
+};
+const DWORD kLetGoMs[] = {50, 150, 300};
+const HostKeys kBindings[] = {HostKeys::kAccel, HostKeys::kMnemonic};
+
+// The keys go down over the host, tobrel starts, and the keys go up
+// `letGoMs` after its start.
+void HeldKeysScenario(const Env& env, const std::string& folder, const HeldKeysCase& c,
+                      DWORD letGoMs, HostKeys binding) {
+  Stage stage(env, folder);
+  stage.WriteDat(kHeldDatBefore);
+  stage.StartHost(kHeldQuery, {}, binding);
+  stage.BringHostForward();
+  Fingers fingers(c.keys);
+  fingers.Press();
+  stage.StartTobrel("100 200");
+  fingers.LetGoAt(Ticks() + TicksOfMs(letGoMs));
+  ExpectQueryWordChosen(stage, fingers);
+}
+
+// Held longer than tobrel waits: it ends without a menu and leaves the host
+// and the history alone.
+void HeldPastLimitScenario(const Env& env, const std::string& folder) {
+  Stage stage(env, folder);
+  stage.WriteDat(kHeldDatBefore);
+  stage.StartHost(kHeldQuery);
+  stage.BringHostForward();
+  Fingers fingers({VK_CONTROL, VK_MENU});
+  fingers.Press();
+  stage.StartTobrel("100 200");
+  const LONGLONG started = Ticks();
+  fingers.LetGoAt(started + TicksOfMs(1600));
+  WaitUntil(
+      [&] {
+        Expect(!VisibleMenuOf(stage.tobrel.Pid()),
+               "a menu appeared " + std::to_string(MsOfTicks(Ticks() - started)) +
+                   " ms after the start" + fingers.Timing());
+        return !stage.tobrel.Running();
+      },
+      kExitWaitMs);
+  stage.ExpectExitZero();
+  ExpectBytes("the query field", stage.host.FieldText(), kHeldQuery);
+  ExpectBytes("the note field", stage.host.NoteText(), kHostNoteText);
+  Expect(stage.host.Focus() == stage.host.Note(), "the host's focus moved off the note field");
+  stage.ExpectDat(kHeldDatBefore);
+  ExpectOnlyExeAndDat(stage);
+  fingers.ExpectLetGo();
+  ExpectNoKeyDown();
+}
+
+// The shell's way to start a shortcut key: a hotkey registered by a thread
+// with a message loop, which starts tobrel at its first WM_HOTKEY.
+class HotkeyLauncher {
+ public:
+  HotkeyLauncher(Process& run, const std::string& exe, const std::string& args,
+                 const std::string& cwd)
+      : run_(run),
+        exe_(exe),
+        args_(args),
+        cwd_(cwd),
+        ready_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+        launched_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    thread_ = CreateThread(nullptr, 0, &HotkeyLauncher::Main, this, 0, &threadId_);
+    Expect(thread_ && WaitForSingleObject(ready_, kWindowWaitMs) == WAIT_OBJECT_0,
+           "the launcher thread did not start");
+    Expect(registered_, "RegisterHotKey for Ctrl+Alt+Q failed: " + error_);
+  }
+  ~HotkeyLauncher() {
+    PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+    WaitForSingleObject(thread_, kExitWaitMs);
+    CloseHandle(thread_);
+    CloseHandle(ready_);
+    CloseHandle(launched_);
+  }
+  HotkeyLauncher(const HotkeyLauncher&) = delete;
+  HotkeyLauncher& operator=(const HotkeyLauncher&) = delete;
+
+  // When tobrel was started.
+  LONGLONG WaitLaunched() {
+    Expect(WaitForSingleObject(launched_, kWindowWaitMs) == WAIT_OBJECT_0,
+           "the hotkey did not fire");
+    Expect(error_.empty(), error_);
+    return launchedAt_;
+  }
+
+ private:
+  static DWORD WINAPI Main(void* param) {
+    HotkeyLauncher* self = static_cast<HotkeyLauncher*>(param);
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, for the hotkey
+    self->registered_ = RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, 'Q') != 0;
+    if (!self->registered_) self->error_ = LastErrorText();
+    SetEvent(self->ready_);
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+      if (msg.message != WM_HOTKEY || WaitForSingleObject(self->launched_, 0) == WAIT_OBJECT_0)
+        continue;
+      self->run_.Start(self->exe_, self->args_, self->cwd_, self->error_);
+      self->launchedAt_ = Ticks();
+      SetEvent(self->launched_);
+    }
+    if (self->registered_) UnregisterHotKey(nullptr, 1);
+    return 0;
+  }
+
+  Process& run_;
+  std::string exe_, args_, cwd_;
+  HANDLE ready_;
+  HANDLE launched_;
+  HANDLE thread_ = nullptr;
+  DWORD threadId_ = 0;
+  // Written by the thread before it sets ready_ or launched_.
+  bool registered_ = false;
+  std::string error_;
+  LONGLONG launchedAt_ = 0;
+};
+
+// Ctrl+Alt+Q over the host starts tobrel; Q is let go at once, Ctrl+Alt
+// `letGoMs` after tobrel's start.
+void HotkeyLaunchScenario(const Env& env, const std::string& folder, DWORD letGoMs,
+                          HostKeys binding) {
+  Stage stage(env, folder);
+  stage.WriteDat(kHeldDatBefore);
+  stage.StartHost(kHeldQuery, {}, binding);
+  stage.BringHostForward();
+  HotkeyLauncher launcher(stage.tobrel, stage.Exe(), "100 200", stage.Folder());
+  Fingers fingers({VK_CONTROL, VK_MENU});
+  fingers.Press();
+  PressKey('Q');
+  fingers.LetGoAt(launcher.WaitLaunched() + TicksOfMs(letGoMs));
+  ExpectQueryWordChosen(stage, fingers);
+}
+
+// --- The hotkey pressed again while a menu is open --------------------------
+
+// Two runs started `gapMs` apart, no key pressed for the first one's menu:
+// the later run closes it and that run ends by itself, then the later one
+// reads the field after its own Alt+K, which gives the field its second
+// text. How long a run takes to get going varies by tens of ms under Wine
+// (runs started 10 ms apart were seen to come in either order), so below
+// kInOrderGapMs either run may be the later one; the one left with a menu
+// must still be the one that read second.
+const DWORD kInOrderGapMs = 100;
+
+void DoublePressScenario(const Env& env, const std::string& folder, DWORD gapMs, HostKeys binding) {
+  Stage stage(env, folder);
+  stage.WriteDat(std::string("h1\r\nh2\r\nh3\r\n"));
+  stage.StartHost("first words", {"second words"}, binding);
+  Process second;
+  stage.StartTobrel("100 200");
+  Sleep(gapMs);
+  stage.StartRun(second, "100 200");
+
+  Process* runs[] = {&stage.tobrel, &second};
+  size_t kept = 2;
+  const DWORD deadline = GetTickCount() + kExitWaitMs;
+  while (kept == 2) {
+    const bool menus[] = {VisibleMenuOf(runs[0]->Pid()) != nullptr,
+                          VisibleMenuOf(runs[1]->Pid()) != nullptr};
+    Expect(!(menus[0] && menus[1]), "both runs show a menu at once");
+    for (size_t i = 0; i < 2; ++i)
+      if (menus[i] && !runs[1 - i]->Running()) kept = i;
+    Expect(runs[0]->Running() || runs[1]->Running(), "both runs ended without a menu left");
+    Expect(GetTickCount() < deadline, "no run was left alone with its menu");
+    Sleep(5);
+  }
+  Expect(gapMs < kInOrderGapMs || kept == 1, "the first run's menu is the one left");
+  DWORD code = 0;
+  runs[1 - kept]->WaitExit(0, code);
+  Expect(code == 0, "the run that gave way exited with code " + std::to_string(code));
+
+  PressKeys(Pick(2));
+  if (!runs[kept]->WaitExit(kExitWaitMs, code)) Fail("the run left with the menu did not end");
+  Expect(code == 0, "the run left with the menu exited with code " + std::to_string(code));
+  ExpectBytes("the query field", stage.host.FieldText(), "words");
+  ExpectBytes("the note field", stage.host.NoteText(), kHostNoteText);
+  stage.ExpectDat(std::string("second words\r\nfirst words\r\nh1\r\nh2\r\n"));
+  ExpectOnlyExeAndDat(stage);
+}
+
+const DWORD kDoublePressGaps[] = {0, 10, 30, 60, 100, 200, 300, 600};
 
 // --- The runner -----------------------------------------------------------
 
@@ -540,9 +870,30 @@ std::vector<Scenario> AllScenarios() {
                    [c](const Env& e, const std::string& f) { BadPointScenario(e, f, c); }});
   all.push_back({"history write fails after the menu: error box, choice kept, exit 0",
                  WriteFailureScenario});
+  for (const HeldKeysCase& c : kHeldKeys)
+    for (DWORD ms : kLetGoMs)
+      for (HostKeys keys : kBindings)
+        all.push_back({std::string("held hotkey: ") + c.name + " let go " + std::to_string(ms) +
+                           " ms after the start, " + KeysName(keys) + " host",
+                       [c, ms, keys](const Env& e, const std::string& f) {
+                         HeldKeysScenario(e, f, c, ms, keys);
+                       }});
+  all.push_back({"held hotkey: Ctrl+Alt held past the wait, no menu, nothing touched",
+                 HeldPastLimitScenario});
+  for (DWORD ms : kLetGoMs)
+    for (HostKeys keys : kBindings)
+      all.push_back({"hotkey launch: Ctrl+Alt+Q, Ctrl+Alt let go " + std::to_string(ms) +
+                         " ms after the start, " + KeysName(keys) + " host",
+                     [ms, keys](const Env& e, const std::string& f) {
+                       HotkeyLaunchScenario(e, f, ms, keys);
+                     }});
   for (DWORD gap : kDoublePressGaps)
-    all.push_back({"double press " + std::to_string(gap) + " ms apart: one menu at a time",
-                   [gap](const Env& e, const std::string& f) { DoublePressScenario(e, f, gap); }});
+    for (HostKeys keys : kBindings)
+      all.push_back({"double press " + std::to_string(gap) + " ms apart, " + KeysName(keys) +
+                         " host: one menu at a time",
+                     [gap, keys](const Env& e, const std::string& f) {
+                       DoublePressScenario(e, f, gap, keys);
+                     }});
   return all;
 }
 

@@ -1,11 +1,19 @@
 // vqhost: a stand-in for the host application, for the demo and the Wine
-// tests. A "VQWindow" with a query field and a button; the button holds the
-// focus until Alt+K moves it to the field.
+// tests. A "VQWindow" with a query field and a note field; the note field
+// holds the focus until Alt+K moves it to the query field, so a program
+// that reads the focus too early reads the note.
 //
-//   vqhost.exe --hex 6869       field text given as exact bytes
+//   vqhost.exe --hex 6869       query text given as exact bytes
 //   vqhost.exe --hex 6869 6A6B  ... and the n-th Alt+K puts the n-th text
 //                               there first, as a user typing in between would
-//   vqhost.exe red green blue   field text: the words joined by one space
+//   vqhost.exe red green blue   query text: the words joined by one space
+//   vqhost.exe --keys mnemonic ...
+//                               Alt+K the way a dialog binds it: a "&K" label
+//                               before the field, IsDialogMessage in the loop
+//                               (Shift+Alt+K works, Ctrl+Alt+K does not). The
+//                               default, --keys accel, binds it through an
+//                               accelerator table, which takes Alt+K only with
+//                               no other modifier down.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -18,10 +26,14 @@
 namespace {
 
 const char kClassName[] = "VQWindow";
+// The tests find the fields by these ids.
 const int kFieldId = 100;
-const int kButtonId = 101;
+const int kNoteId = 101;
+const int kLabelId = 102;
+const int kFocusFieldCmd = 200;
+const char kNoteText[] = "side note";
 
-bool IsAltKey(WPARAM vk) { return vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU; }
+enum class Keys { kAccel, kMnemonic };
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -71,11 +83,26 @@ const char* ArgumentsOf(const char* cmd) {
   return cmd;
 }
 
-// The field's texts, the first at once and each further one at the next
-// Alt+K, from the part of the command line after the program name. False
-// when --hex is given something that is not hex.
-bool FieldTexts(const char* args, std::vector<std::string>& texts) {
-  const std::vector<std::string> words = SplitWords(args);
+struct Options {
+  Keys keys = Keys::kAccel;
+  // The field's texts, the first at once and each further one at the next
+  // Alt+K.
+  std::vector<std::string> texts;
+};
+
+// From the part of the command line after the program name. False for an
+// unknown binding or a --hex text that is not hex.
+bool ParseOptions(const char* args, Options& options) {
+  std::vector<std::string> words = SplitWords(args);
+  if (words.size() >= 2 && words[0] == "--keys") {
+    if (words[1] == "mnemonic") {
+      options.keys = Keys::kMnemonic;
+    } else if (words[1] != "accel") {
+      return false;
+    }
+    words.erase(words.begin(), words.begin() + 2);
+  }
+  std::vector<std::string>& texts = options.texts;
   texts.assign(1, std::string());
   if (!words.empty() && words[0] == "--hex") {
     texts.resize(words.size() > 1 ? words.size() - 1 : 1);
@@ -93,7 +120,10 @@ bool FieldTexts(const char* args, std::vector<std::string>& texts) {
 
 class HostWindow {
  public:
-  explicit HostWindow(std::vector<std::string> texts) : texts_(std::move(texts)) {}
+  explicit HostWindow(Options options) : keys_(options.keys), texts_(std::move(options.texts)) {}
+  ~HostWindow() {
+    if (accel_) DestroyAcceleratorTable(accel_);
+  }
   HostWindow(const HostWindow&) = delete;
   HostWindow& operator=(const HostWindow&) = delete;
 
@@ -109,40 +139,28 @@ class HostWindow {
   }
 
   bool Create(HINSTANCE inst) {
+    if (keys_ == Keys::kAccel) {
+      ACCEL altK = {FALT | FVIRTKEY, 'K', kFocusFieldCmd};
+      accel_ = CreateAcceleratorTableA(&altK, 1);
+      if (!accel_) return false;
+    }
     return CreateWindowExA(0, kClassName, "vqhost", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 460,
                            110, nullptr, nullptr, inst, this) != nullptr;
   }
 
-  // Seen before dispatch, so it works whichever child has the focus. Wine
-  // may resynchronise the modifiers between a synthesised Alt down and the
-  // K, which then comes as a plain WM_KEYDOWN: "Alt went down, then K"
-  // counts as Alt+K.
-  bool PreTranslate(const MSG& msg) {
-    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
-      if (IsAltKey(msg.wParam)) {
-        altArmed_ = true;
-        return false;
-      }
-      const bool altHeld = (msg.lParam & (1L << 29)) != 0;
-      if (msg.wParam == 'K' && (altArmed_ || altHeld)) {
-        altArmed_ = false;
-        swallowAltUp_ = true;
-        if (++altKs_ > 1 && altKs_ <= texts_.size())
-          SetWindowTextA(field_, texts_[altKs_ - 1].c_str());
-        SetFocus(field_);
-        return true;
-      }
-      altArmed_ = false;
-      return false;
+  // One message of the loop, through the binding first, as the host
+  // application's own loop would do it.
+  void Route(MSG& msg) {
+    if (keys_ == Keys::kAccel) {
+      if (TranslateAcceleratorA(hwnd_, accel_, &msg)) return;
+    } else {
+      mnemonicDue_ = msg.message == WM_SYSCHAR && (msg.wParam == 'k' || msg.wParam == 'K');
+      const bool handled = IsDialogMessageA(hwnd_, &msg);
+      mnemonicDue_ = false;
+      if (handled) return;
     }
-    // The K never reached DefWindowProc, so the Alt release would look like
-    // a lone Alt tap and enter the window's menu mode.
-    if ((msg.message == WM_SYSKEYUP || msg.message == WM_KEYUP) && IsAltKey(msg.wParam) &&
-        swallowAltUp_) {
-      swallowAltUp_ = false;
-      return true;
-    }
-    return false;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
   }
 
  private:
@@ -162,6 +180,23 @@ class HostWindow {
     switch (msg) {
       case WM_CREATE:
         return OnCreate() ? 0 : -1;
+      case WM_COMMAND:
+        if (keys_ == Keys::kAccel && HIWORD(wp) == 1 && LOWORD(wp) == kFocusFieldCmd) {
+          AltKSeen();
+          SetFocus(field_);
+        } else if (mnemonicDue_ && HIWORD(wp) == EN_SETFOCUS &&
+                   reinterpret_cast<HWND>(lp) == field_) {
+          AltKSeen();
+        }
+        return 0;
+      case WM_NEXTDLGCTL: {
+        // IsDialogMessage moves a mnemonic's focus by asking the window it
+        // was given, as a dialog's own procedure would answer.
+        HWND next = lp ? reinterpret_cast<HWND>(wp)
+                       : GetNextDlgTabItem(hwnd_, GetFocus(), static_cast<BOOL>(wp));
+        if (next) SetFocus(next);
+        return 0;
+      }
       case WM_ACTIVATE:
         // Keep the focus where it was across activations: DefWindowProc
         // would put it on the frame, and only Alt+K may reach the field.
@@ -183,52 +218,61 @@ class HostWindow {
     }
   }
 
-  bool OnCreate() {
+  // The n-th Alt+K (n >= 2) gives the field the n-th text.
+  void AltKSeen() {
+    if (++altKs_ > 1 && altKs_ <= texts_.size()) SetWindowTextA(field_, texts_[altKs_ - 1].c_str());
+  }
+
+  HWND Child(const char* cls, const char* text, DWORD exStyle, DWORD style, int x, int width,
+             int id) {
     HINSTANCE inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hwnd_, GWLP_HINSTANCE));
-    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    field_ = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
-                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 10, 20, 320, 24,
-                             hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFieldId)), inst,
-                             nullptr);
-    button_ = CreateWindowExA(0, "BUTTON", "Search", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-                              340, 20, 90, 24, hwnd_,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButtonId)), inst,
-                              nullptr);
-    if (!field_ || !button_) return false;
-    SendMessageA(field_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    SendMessageA(button_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    HWND child =
+        CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, 20, width, 24, hwnd_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), inst, nullptr);
+    if (child)
+      SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                   FALSE);
+    return child;
+  }
+
+  bool OnCreate() {
+    // In this z-order: the mnemonic's focus goes to the control after its
+    // label.
+    const DWORD editStyle = WS_TABSTOP | ES_AUTOHSCROLL;
+    note_ = Child("EDIT", kNoteText, WS_EX_CLIENTEDGE, editStyle, 340, 100, kNoteId);
+    if (keys_ == Keys::kMnemonic && !Child("STATIC", "&K", 0, SS_RIGHT, 6, 18, kLabelId))
+      return false;
+    field_ = Child("EDIT", "", WS_EX_CLIENTEDGE, editStyle, 30, 300, kFieldId);
+    if (!note_ || !field_) return false;
     // The tests put a few hundred bytes in the field; the default limit is
     // already more, but stating it keeps that from depending on the system.
     SendMessageA(field_, EM_SETLIMITTEXT, 0x10000, 0);
     SetWindowTextA(field_, texts_[0].c_str());
-    lastFocus_ = button_;
+    lastFocus_ = note_;
     return true;
   }
 
+  Keys keys_;
   std::vector<std::string> texts_;
+  HACCEL accel_ = nullptr;
   size_t altKs_ = 0;  // Alt+K presses seen
+  bool mnemonicDue_ = false;  // a WM_SYSCHAR K is in IsDialogMessage
   HWND hwnd_ = nullptr;
-  HWND field_ = nullptr;   // owned by hwnd_
-  HWND button_ = nullptr;  // owned by hwnd_
+  HWND field_ = nullptr;  // owned by hwnd_
+  HWND note_ = nullptr;   // owned by hwnd_
   HWND lastFocus_ = nullptr;
-  bool altArmed_ = false;
-  bool swallowAltUp_ = false;
 };
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int) {
-  std::vector<std::string> texts;
-  if (!FieldTexts(ArgumentsOf(GetCommandLineA()), texts)) return 2;
+  Options options;
+  if (!ParseOptions(ArgumentsOf(GetCommandLineA()), options)) return 2;
   if (!HostWindow::Register(inst)) return 1;
-  HostWindow host(texts);
+  HostWindow host(std::move(options));
   if (!host.Create(inst)) return 1;
 
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    if (host.PreTranslate(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) host.Route(msg);
   return static_cast<int>(msg.wParam);
 }
