@@ -51,6 +51,10 @@ TEST_F(FileSave, AFaultKeepsTheOldContent) {
        "ファイル C:\\tools\\tobrel.dat を作成できません"},
       {"disk full part-way", [] { sim::SetDiskFree(8); }, "ストリームへの書き込みエラー"},
       {"disk already full", [] { sim::SetDiskFree(0); }, "ストリームへの書き込みエラー"},
+      // Not a folder without the right to create: a rewrite in place
+      // would cut the file short.
+      {"disk too full for a new file", [] { sim::DenyCreate(kFolder, ERROR_DISK_FULL); },
+       "ファイル C:\\tools\\tobrel.dat を作成できません"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.fault);

@@ -90,7 +90,14 @@ bool CreateTemporary(const AnsiString &FileName, const AnsiString &ShownName,
       return true;
     }
     DWORD Error = GetLastError();
-    if (Error != ERROR_FILE_EXISTS && Error != ERROR_ALREADY_EXISTS) return false;
+    if (Error == ERROR_FILE_EXISTS || Error == ERROR_ALREADY_EXISTS) continue;
+    // No right to create here (Wine says the file is not found): rewrite
+    // in place. Anything else, a full disk above all, would cut the file
+    // short in place too.
+    if (Error == ERROR_ACCESS_DENIED || Error == ERROR_FILE_NOT_FOUND ||
+        Error == ERROR_PATH_NOT_FOUND)
+      return false;
+    break;
   }
   throw EFCreateError(ShownName);
 }

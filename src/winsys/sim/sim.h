@@ -210,8 +210,10 @@ std::vector<std::string> FilesIn(const std::string &folder);
 void SetReadOnly(const std::string &path, bool readOnly);
 // Another process holds the file open with this access and share mode.
 void HoldOpen(const std::string &path, DWORD access, DWORD share);
-// No new file can be created in the folder (existing files stay writable).
-void DenyCreate(const std::string &folder);
+// No new file can be created in the folder (existing files stay
+// writable); CreateFileA fails with `error`, as a folder without the right
+// to create does, or a disk too full for a new file (ERROR_DISK_FULL).
+void DenyCreate(const std::string &folder, DWORD error = ERROR_ACCESS_DENIED);
 // The disk takes `bytes` more bytes; a write past that writes what fits
 // and fails with ERROR_DISK_FULL.
 void SetDiskFree(long long bytes);

@@ -169,7 +169,9 @@ void HoldOpen(const std::string &path, DWORD access, DWORD share) {
   W().holds.push_back(OpenRec{FileAt(Key(path)), access, share, 0});
 }
 
-void DenyCreate(const std::string &folder) { W().deniedFolders.insert(FolderKey(folder)); }
+void DenyCreate(const std::string &folder, DWORD error) {
+  W().deniedFolders[FolderKey(folder)] = error;
+}
 
 void SetDiskFree(long long bytes) { W().diskFree = bytes; }
 
@@ -201,7 +203,8 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
   if (file && createsNew) return FailOpen(ERROR_FILE_EXISTS);
   if (!file) {
     if (!creates && !createsNew) return FailOpen(ERROR_FILE_NOT_FOUND);
-    if (W().deniedFolders.count(folder) != 0) return FailOpen(ERROR_ACCESS_DENIED);
+    auto denied = W().deniedFolders.find(folder);
+    if (denied != W().deniedFolders.end()) return FailOpen(denied->second);
     file = std::make_shared<FileData>();
     file->path = path;
     W().files[key] = file;
@@ -310,7 +313,7 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD) 
   } else {
     const std::string folder = FolderOf(toKey);
     if (toKey.empty() || (!folder.empty() && FileAt(folder))) return Fail(ERROR_PATH_NOT_FOUND);
-    if (W().deniedFolders.count(folder) != 0) return Fail(ERROR_ACCESS_DENIED);
+    if (W().deniedFolders.count(folder) != 0) return Fail(ERROR_ACCESS_DENIED);  // a rename
   }
   W().files.erase(fromKey);
   W().links.erase(toKey);

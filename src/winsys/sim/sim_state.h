@@ -138,7 +138,7 @@ struct World {
   std::map<std::string, FilePtr> files;  // by folded path
   std::set<std::string> directories;     // folded
   std::map<std::string, std::string> links;  // folded path -> target
-  std::set<std::string> deniedFolders;   // folded
+  std::map<std::string, DWORD> deniedFolders;  // folded -> the error
   std::vector<OpenRec> holds;
   std::map<UINT_PTR, OpenRec> handles;
   // Searches: what is left to report, names with their attributes.
