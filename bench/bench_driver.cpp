@@ -10,11 +10,13 @@
 // A run: the program's history file is written afresh, the program is
 // started with a fixed menu point, and the clock (QueryPerformanceCounter)
 // measures start -> a visible popup menu window of the process (polled
-// every 1 ms) and Escape -> the process's end. Each run must exit with 0,
-// leave the host's field as it was and write the history it should.
+// every 1 ms) and, once the menu has settled (a fixed wait, as a user
+// takes before deciding), Escape -> the process's end. Each run must exit
+// with 0, leave the host's field as it was and write the history it should.
 //
-// Writes OUT_FOLDER\runs.csv (one row a run) and summary.csv (one row a
-// program and size), prints the table, and exits 1 when a run failed.
+// Writes OUT_FOLDER\runs.csv (one row a run), summary.csv (one row a
+// program and size) and compare.csv (the first program against each later
+// one, a row a size), prints the table, and exits 1 when a run failed.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,9 @@ const char kQuery[] = "bench query words";
 const char kMenuPoint[] = "300 250";
 const int kLineBytes = 50;  // 48 characters and CR LF
 const double kCaptureWaitMs = 100;
+// Escape is pressed this long after the menu appears: the menu's first
+// drawing, which both programs leave to the window system, is then over.
+const DWORD kSettleMs = 500;
 const DWORD kMenuWaitMs = 20 * 60 * 1000;  // a 10 MB history takes minutes under Wine
 const DWORD kRunExitWaitMs = 5 * 60 * 1000;
 
@@ -126,6 +131,7 @@ bool TimeRun(const Program& program, const History& history, const Host& host, R
     Sleep(1);
   }
   const double shown = Now();
+  Sleep(kSettleMs);
   const double close = Now();
   PressKey(VK_ESCAPE);
   DWORD code = 0;
@@ -156,6 +162,30 @@ struct Stats {
   double min, median, p90;
 };
 
+// The median of v and a distribution-free interval around it holding the
+// true median with at least 95 % confidence: the order statistics k and
+// n + 1 - k, k the largest with P(Binomial(n, 1/2) < k) <= 2.5 %. False
+// when v is too short for any such interval (five values or fewer).
+bool MedianInterval(std::vector<double> v, double& median, double& low, double& high) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  median = Quantile(v, 0.5);
+  double term = 1;  // P(X = j), from P(X = 0) = 2^-n
+  for (size_t i = 0; i < n; i++) term /= 2;
+  double below = 0;  // P(X <= j)
+  size_t k = 0;
+  for (size_t j = 0; j < n; j++) {
+    below += term;
+    if (below > 0.025) break;
+    k = j + 1;
+    term = term * static_cast<double>(n - j) / static_cast<double>(j + 1);
+  }
+  if (k == 0) return false;
+  low = v[k - 1];
+  high = v[n - k];
+  return true;
+}
+
 Stats Of(const std::vector<double>& v) {
   return {Quantile(v, 0), Quantile(v, 0.5), Quantile(v, 0.9)};
 }
@@ -166,16 +196,30 @@ std::string Fixed(double value, int decimals = 1) {
   return buf;
 }
 
+std::string Signed(double value) { return (value >= 0 ? "+" : "") + Fixed(value); }
+
 std::string SizeText(long long bytes) {
   if (bytes >= 1024 * 1024) return Fixed(static_cast<double>(bytes) / (1024 * 1024), 0) + " MB";
   if (bytes >= 1024) return Fixed(static_cast<double>(bytes) / 1024, 0) + " KB";
   return std::to_string(bytes) + " B";
 }
 
+// close->exit of `name` at this size, by round.
+std::map<int, double> ExitByRound(const std::vector<Run>& runs, const std::string& name,
+                                  long long bytes) {
+  std::map<int, double> byRound;
+  for (const Run& r : runs) {
+    if (r.program == name && r.historyBytes == bytes) byRound[r.round] = r.closeToExit;
+  }
+  return byRound;
+}
+
 // The table for one history size; all figures in milliseconds.
-// Adds each program's summary row to `summary`, one text a program.
+// Adds each program's summary row to `summary`, one text a program, and
+// the comparisons' rows to `compare`.
 void PrintTable(const History& history, const std::vector<Program>& programs,
-                const std::vector<Run>& runs, std::map<std::string, std::string>& summary) {
+                const std::vector<Run>& runs, std::map<std::string, std::string>& summary,
+                std::string& compare) {
   std::printf("\nhistory %s (%d lines), %s\n", SizeText(history.bytes).c_str(), history.lines,
               "times in ms: min / median / p90");
   std::printf("  %-8s %8s %26s %26s\n", "program", "exe B", "start->menu", "close->exit");
@@ -201,17 +245,40 @@ void PrintTable(const History& history, const std::vector<Program>& programs,
                   e.median, e.p90);
     summary[p.name] += row;
   }
-  // The first program against each later one.
+  // The first program against each later one. close->exit is a few
+  // milliseconds, so its ratio swings with little: the difference of the
+  // runs of each round, A and B one after the other, says more.
   const std::string& a = programs[0].name;
+  const std::map<int, double> exitA = ExitByRound(runs, a, history.bytes);
   for (size_t i = 1; i < programs.size(); i++) {
     const std::string& b = programs[i].name;
     const double menuB = menu[b].median - kCaptureWaitMs;
+    const double menuRatio = menuB > 0 ? (menu[a].median - kCaptureWaitMs) / menuB : 0;
+    const double exitRatio = exit[b].median > 0 ? exit[a].median / exit[b].median : 0;
     std::printf(
         "  %s/%s: (start->menu - 100 ms) %s, close->exit %s, exe size %s\n", a.c_str(), b.c_str(),
-        menuB > 0 ? Fixed((menu[a].median - kCaptureWaitMs) / menuB, 2).c_str() : "-",
-        exit[b].median > 0 ? Fixed(exit[a].median / exit[b].median, 2).c_str() : "-",
+        menuRatio > 0 ? Fixed(menuRatio, 2).c_str() : "-",
+        exitRatio > 0 ? Fixed(exitRatio, 2).c_str() : "-",
         Fixed(static_cast<double>(programs[0].bytes) / static_cast<double>(programs[i].bytes), 2)
             .c_str());
+
+    std::vector<double> differences;
+    for (const auto& [round, ms] : ExitByRound(runs, b, history.bytes)) {
+      const auto found = exitA.find(round);
+      if (found != exitA.end()) differences.push_back(found->second - ms);
+    }
+    double median = 0, low = 0, high = 0;
+    const bool interval = MedianInterval(differences, median, low, high);
+    std::printf("  %s - %s, close->exit: median %s ms a round, %s (%zu rounds)\n", a.c_str(),
+                b.c_str(), Signed(median).c_str(),
+                interval ? ("95 % interval " + Signed(low) + " to " + Signed(high) + " ms").c_str()
+                         : "too few rounds for an interval",
+                differences.size());
+    char row[256];
+    std::snprintf(row, sizeof row, "%s,%s,%lld,%zu,%.3f,%.3f,%.3f,%s,%s\n", a.c_str(), b.c_str(),
+                  history.bytes, differences.size(), menuRatio, exitRatio, median,
+                  interval ? Fixed(low, 3).c_str() : "", interval ? Fixed(high, 3).c_str() : "");
+    compare += row;
   }
 }
 
@@ -278,6 +345,7 @@ int main(int argc, char** argv) {
                "exit_code,field_ok,history_ok\n");
   std::vector<Run> runs;
   std::map<std::string, std::string> summary;
+  std::string compare;
   int failed = 0;
   for (const auto& [bytes, rounds] : sizes) {
     const History history = MakeHistory(bytes);
@@ -304,7 +372,7 @@ int main(int argc, char** argv) {
       }
     }
     std::fflush(rows);
-    PrintTable(history, programs, runs, summary);
+    PrintTable(history, programs, runs, summary, compare);
     std::fflush(stdout);
   }
   std::fclose(rows);
@@ -315,6 +383,13 @@ int main(int argc, char** argv) {
                  "program,history_bytes,history_lines,runs,menu_min,menu_median,menu_p90,"
                  "exit_min,exit_median,exit_p90\n");
     for (const Program& p : programs) std::fputs(summary[p.name].c_str(), file);
+    std::fclose(file);
+  }
+  if (FILE* file = std::fopen(JoinPath(out, "compare.csv").c_str(), "w")) {
+    std::fprintf(file,
+                 "program,against,history_bytes,rounds,menu_less_wait_ratio,exit_ratio,"
+                 "exit_difference_median,exit_difference_low95,exit_difference_high95\n");
+    std::fputs(compare.c_str(), file);
     std::fclose(file);
   }
   if (failed) std::printf("\n%d run(s) FAILED their checks\n", failed);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures tobrel.exe against a bare C program that makes the same Win32
-# calls, under Wine: start -> menu and Escape -> exit, interleaved runs, for
-# several history sizes. Prints the table, writes the raw rows to
-# build/bench/*.csv and a chart to build/bench/chart.png.
+# calls, under Wine: start -> menu and, once the menu has settled, Escape ->
+# exit, interleaved runs, for several history sizes. Prints the table,
+# writes the raw rows to build/bench/*.csv and a chart to
+# build/bench/chart.png.
 #
 #   bash scripts/bench.sh [--rounds N] [--huge] [--smoke]
 #
@@ -51,5 +52,5 @@ tobrel_wine "$bin/bench/bench_driver.exe" "$(tobrel_winpath "$out")" \
   "$rounds" "$sizes" "tobrel=$(tobrel_winpath "$bin/tobrel.exe")" \
   "bare=$(tobrel_winpath "$bin/bench/bare_picker.exe")"
 
-gnuplot -e "dir='$out'" bench/chart.gp
-echo "bench: rows in $out/runs.csv and $out/summary.csv, chart in $out/chart.png"
+gnuplot -e "dir='$out'; smoke=$smoke" bench/chart.gp
+echo "bench: rows in $out/runs.csv, $out/summary.csv and $out/compare.csv, chart in $out/chart.png"

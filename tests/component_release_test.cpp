@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/exceptions.h"
 #include "classlib/menus.h"
 
 namespace {
@@ -58,4 +59,15 @@ TEST(ComponentRelease, AnEntryLeavesItsOwnerAndItsMenuInAnyOrder) {
     EXPECT_EQ(Order, c.left);
     EXPECT_EQ(Menu.Count(), 0);
   }
+}
+
+TEST(CheckedConversion, AnEntryAndWhatDerivesFromItConvertAndNothingElseDoes) {
+  TComponent Owner(nullptr);
+  TMenuItem *Item = new TMenuItem(&Owner);
+  LoggedItem *Derived = new LoggedItem(&Owner, "derived");
+  TComponent *Other = new TComponent(&Owner);
+  EXPECT_EQ(As<TMenuItem>(Item), Item);
+  EXPECT_EQ(As<TMenuItem>(Derived), Derived);
+  EXPECT_THROW(As<TMenuItem>(Other), EInvalidCast);
+  EXPECT_THROW(As<TMenuItem>(nullptr), EInvalidCast);
 }

@@ -8,12 +8,24 @@
 
 using AnsiString = std::string;  // bytes in the system's ANSI code page
 
+// A class's identity for the checked conversion (As), which needs no
+// run-time type information: one address per class.
+using TClassId = const void *;
+template <class T>
+TClassId ClassId() {
+  static char Id;  // writable, so no two classes share it
+  return &Id;
+}
+
 class TObject {
  public:
   TObject() = default;
   TObject(const TObject &) = delete;
   TObject &operator=(const TObject &) = delete;
   virtual ~TObject() = default;
+  // True when the object is of the class Id names or of one derived from
+  // it. A class that As converts to answers for itself, then asks its base.
+  virtual bool InheritsFrom(TClassId Id) const { return Id == ClassId<TObject>(); }
 };
 
 // An event property: a handler method bound to its object, as the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exception>
+#include <type_traits>
 
 #include "classlib/classes.h"
 
@@ -48,10 +49,12 @@ class EWriteError : public EStreamError {
   EWriteError();
 };
 
-// The platform's checked type conversion of an object reference.
+// The platform's checked type conversion of an object reference. T must
+// answer InheritsFrom for itself, or its base would answer for it.
 template <class T>
 T *As(TObject *Object) {
-  T *Converted = dynamic_cast<T *>(Object);
-  if (!Converted) throw EInvalidCast();
-  return Converted;
+  static_assert(std::is_same_v<decltype(&T::InheritsFrom), bool (T::*)(TClassId) const>,
+                "As<T> needs T to override InheritsFrom");
+  if (!Object || !Object->InheritsFrom(ClassId<T>())) throw EInvalidCast();
+  return static_cast<T *>(Object);
 }

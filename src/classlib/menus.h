@@ -14,6 +14,9 @@ class TMenuItem : public TComponent {
  public:
   explicit TMenuItem(TComponent *AOwner);
   ~TMenuItem() override;
+  bool InheritsFrom(TClassId Id) const override {
+    return Id == ClassId<TMenuItem>() || TComponent::InheritsFrom(Id);
+  }
 
   AnsiString Caption;  // exactly "-" makes the entry a separator line
   bool RadioItem = false;

@@ -1,7 +1,7 @@
 // Checks of the exe as released, under Wine with code page 932: the
-// version information and the manifest read back from the file, and a run
-// on a display of 144 pixels per inch (the form's font height is checked
-// by run_release_e2e.sh).
+// version information, the icon and the manifest read back from the file,
+// and a run on a display of 144 pixels per inch (the form's font height is
+// checked by run_release_e2e.sh).
 //
 //   release_checks.exe TOBREL_EXE VQHOST_EXE WORK_FOLDER
 #include <cstdio>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "desktop.h"
+// After windows.h, which desktop.h includes lean.
+#include <shellapi.h>
 
 using namespace e2e;
 
@@ -72,24 +74,110 @@ void CheckVersionInfo(const std::string& exe, const std::string& version) {
 
   struct Expected {
     const char* block;
+    const char* company;
     const char* description;
     const char* copyright;
   } languages[] = {
-      {"041103A4", "検索語の選択メニュー", "Copyright (C) 2026 tobrel の開発者"},
-      {"040904B0", "Query word picker", "Copyright (C) 2026 the tobrel developers"},
+      {"041103A4", "tobrel プロジェクト", "検索語の選択メニュー",
+       "Copyright (C) 2026 tobrel の開発者"},
+      {"040904B0", "tobrel project", "Query word picker",
+       "Copyright (C) 2026 the tobrel developers"},
   };
   for (const Expected& e : languages) {
     const std::pair<const char*, std::string> values[] = {
         {"FileVersion", version},        {"ProductVersion", version},
-        {"FileDescription", e.description}, {"ProductName", "tobrel"},
-        {"InternalName", "tobrel"},      {"OriginalFilename", "tobrel.exe"},
-        {"LegalCopyright", e.copyright},
+        {"CompanyName", e.company},      {"FileDescription", e.description},
+        {"ProductName", "tobrel"},       {"InternalName", "tobrel"},
+        {"OriginalFilename", "tobrel.exe"}, {"LegalCopyright", e.copyright},
     };
     for (const auto& v : values) {
       const std::string got = VersionValue(info, e.block, v.first);
       Check(got == v.second, std::string(e.block) + " " + v.first + " is " + Escaped(got));
     }
   }
+}
+
+// --- Icon -------------------------------------------------------------------
+
+// Draws the icon at its own size over a colour it never uses: a corner
+// must keep that colour (transparent) and some pixel must not (drawn).
+std::string DrawnIcon(HICON icon, int size) {
+  ICONINFO info = {};
+  if (!GetIconInfo(icon, &info)) return "no icon information";
+  BITMAP bitmap = {};
+  GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  if (bitmap.bmWidth != size) return "decoded " + std::to_string(bitmap.bmWidth) + " wide";
+
+  const COLORREF background = RGB(255, 0, 255);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP canvas = CreateCompatibleBitmap(screen, size, size);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, canvas);
+  HBRUSH brush = CreateSolidBrush(background);
+  const RECT all = {0, 0, size, size};
+  FillRect(dc, &all, brush);
+  DeleteObject(brush);
+  DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+  int drawn = 0;
+  for (int y = 0; y < size; y++) {
+    for (int x = 0; x < size; x++) drawn += GetPixel(dc, x, y) != background;
+  }
+  const bool cornerClear = GetPixel(dc, 0, 0) == background;
+  SelectObject(dc, old);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+  if (!cornerClear) return "the corner is not transparent";
+  if (drawn == 0) return "nothing is drawn";
+  return "";
+}
+
+void CheckIcon(const std::string& exe) {
+  // As Explorer and a shortcut take it: the file's first icon, both sizes.
+  HICON large = nullptr, small = nullptr;
+  const UINT groups = ExtractIconExA(exe.c_str(), -1, nullptr, nullptr, 0);
+  ExtractIconExA(exe.c_str(), 0, &large, &small, 1);
+  Check(groups == 1 && large && small,
+        "the exe has one icon, in a large and a small size: " + std::to_string(groups) +
+            " icon(s)");
+  if (large) DestroyIcon(large);
+  if (small) DestroyIcon(small);
+
+  // Each size drawn for it, as the window system picks it from the group.
+  HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HRSRC group = module ? FindResourceA(module, MAKEINTRESOURCEA(1), RT_GROUP_ICON) : nullptr;
+  BYTE* directory = group ? static_cast<BYTE*>(LockResource(LoadResource(module, group))) : nullptr;
+  // The group: a 6-byte head (its count at 4), then 14 bytes an image,
+  // the width first (0 for 256) and the image's id last.
+  std::string sizes;
+  const int count = directory ? directory[4] | directory[5] << 8 : 0;
+  for (int i = 0; i < count; i++) {
+    const BYTE* entry = directory + 6 + 14 * i;
+    sizes += (sizes.empty() ? "" : " ") + std::to_string(entry[0] ? entry[0] : 256);
+  }
+  Check(sizes == "16 32 48", "icon resource 1 holds images of 16, 32 and 48 pixels: " +
+                                 (directory ? sizes : std::string("no such resource")));
+  for (int i = 0; i < count; i++) {
+    const BYTE* entry = directory + 6 + 14 * i;
+    const int size = entry[0] ? entry[0] : 256, own = entry[12] | entry[13] << 8;
+    const int id = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
+    HRSRC image = id == own ? FindResourceA(module, MAKEINTRESOURCEA(id), RT_ICON) : nullptr;
+    HICON icon = nullptr;
+    if (image) {
+      BYTE* bits = static_cast<BYTE*>(LockResource(LoadResource(module, image)));
+      icon = CreateIconFromResourceEx(bits, SizeofResource(module, image), TRUE, 0x00030000, size,
+                                      size, LR_DEFAULTCOLOR);
+    }
+    const std::string problem = icon    ? DrawnIcon(icon, size)
+                                : image ? "cannot be decoded"
+                                        : "not the image picked for its size";
+    if (icon) DestroyIcon(icon);
+    Check(problem.empty(), "icon " + std::to_string(size) + " pixels: " +
+                               (problem.empty() ? "drawn, with a transparent corner" : problem));
+  }
+  if (module) FreeLibrary(module);
 }
 
 // --- Manifest ---------------------------------------------------------------
@@ -225,6 +313,7 @@ int main(int argc, char** argv) {
   }
   const std::string exe = argv[1], vqhost = argv[2], work = argv[3];
   CheckVersionInfo(exe, TOBREL_VERSION);
+  CheckIcon(exe);
   CheckManifest(exe);
   {
     LogPixels dpi(144);
