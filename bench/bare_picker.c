@@ -237,8 +237,8 @@ static int capture_query(char* query) {
 
 /* The whole of a file, or NULL; *size gets its length. */
 static char* read_file(const char* file_name, DWORD share, DWORD* size) {
-  HANDLE file = CreateFileA(file_name, GENERIC_READ, share, NULL, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, NULL);
+  HANDLE file =
+      CreateFileA(file_name, GENERIC_READ, share, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
   char* content = malloc(1);
   char chunk[4096];
   DWORD got;
@@ -403,8 +403,8 @@ static void save_history(const char* file_name, Lines* history, const char* load
   final_path(file_name, target, sizeof target);
   remove_leftovers(target);
   for (int attempt = 0; attempt < TEMPORARY_NAMES && file == INVALID_HANDLE_VALUE; attempt++) {
-    wsprintfA(temporary, attempt ? "%s.%lu-%d.tmp" : "%s.%lu.tmp", target,
-              GetCurrentProcessId(), attempt);
+    wsprintfA(temporary, attempt ? "%s.%lu-%d.tmp" : "%s.%lu.tmp", target, GetCurrentProcessId(),
+              attempt);
     if (GetFileAttributesA(temporary) != INVALID_FILE_ATTRIBUTES) continue;
     file = CreateFileA(temporary, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
   }
@@ -452,7 +452,8 @@ static void popup(HINSTANCE instance, POINT point, int first_history) {
   owner_class.hInstance = instance;
   owner_class.lpszClassName = OWNER_CLASS;
   RegisterClassA(&owner_class);
-  menu_owner = CreateWindowExA(0, OWNER_CLASS, "", WS_POPUP, 0, 0, 0, 0, NULL, NULL, instance, NULL);
+  menu_owner =
+      CreateWindowExA(0, OWNER_CLASS, "", WS_POPUP, 0, 0, 0, 0, NULL, NULL, instance, NULL);
   TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, menu_owner, NULL);
   DestroyMenu(menu);
 }

@@ -71,9 +71,9 @@ bool ReadShared(const std::string& path, std::string& out) {
 }
 
 bool ReadUnlocked(const std::string& path, std::string& out) {
-  HANDLE file =
-      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   out.clear();
   char buf[4096];
@@ -183,7 +183,9 @@ class Watcher {
 class Stage {
  public:
   Stage(const Env& env, const std::string& folder)
-      : env_(env), folder_(folder), exe_(JoinPath(folder, "tobrel.exe")),
+      : env_(env),
+        folder_(folder),
+        exe_(JoinPath(folder, "tobrel.exe")),
         dat_(JoinPath(folder, "tobrel.dat")) {
     Expect(CopyFileA(env.tobrel.c_str(), exe_.c_str(), FALSE) != 0,
            "cannot copy " + env.tobrel + ": " + LastErrorText());
@@ -300,8 +302,8 @@ Process* LastMenuRun(Stage& stage) {
 struct BurstCase {
   const char* name;
   int runs;
-  DWORD gapMs;         // the most between two starts; each gap is drawn up to it
-  bool holdsCtrlAlt;   // the hotkey held while the runs start, let go after
+  DWORD gapMs;        // the most between two starts; each gap is drawn up to it
+  bool holdsCtrlAlt;  // the hotkey held while the runs start, let go after
 };
 
 // Every run ends, one menu is left at the end, every query the host gave
@@ -335,9 +337,8 @@ void BurstScenario(const Env& env, const std::string& folder, const BurstCase& c
     Print("paused:" + StateOfRuns(stage));
     Sleep(240000);
   }
-  Expect(last != nullptr,
-         "no single menu was left: " + std::to_string(stage.Running()) + " runs still going" +
-             StateOfRuns(stage));
+  Expect(last != nullptr, "no single menu was left: " + std::to_string(stage.Running()) +
+                              " runs still going" + StateOfRuns(stage));
   const double menuAfter = NowMs() - lastStart;
   Sleep(100);
   PressKey(VK_ESCAPE);
@@ -364,7 +365,8 @@ void BurstScenario(const Env& env, const std::string& folder, const BurstCase& c
   }
   const std::vector<std::string> final = stage.History();
   std::set<std::string> distinct(final.begin(), final.end());
-  Expect(final.size() == 4 && distinct.size() == 4, "the history does not hold four distinct lines");
+  Expect(final.size() == 4 && distinct.size() == 4,
+         "the history does not hold four distinct lines");
   stage.ExpectOnlyExeAndHistory();
   char text[96];
   std::snprintf(text, sizeof(text), "%d queries read, last menu %.0f ms after the last start",

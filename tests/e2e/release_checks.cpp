@@ -85,9 +85,9 @@ void CheckVersionInfo(const std::string& exe, const std::string& version) {
   };
   for (const Expected& e : languages) {
     const std::pair<const char*, std::string> values[] = {
-        {"FileVersion", version},        {"ProductVersion", version},
-        {"CompanyName", e.company},      {"FileDescription", e.description},
-        {"ProductName", "tobrel"},       {"InternalName", "tobrel"},
+        {"FileVersion", version},           {"ProductVersion", version},
+        {"CompanyName", e.company},         {"FileDescription", e.description},
+        {"ProductName", "tobrel"},          {"InternalName", "tobrel"},
         {"OriginalFilename", "tobrel.exe"}, {"LegalCopyright", e.copyright},
     };
     for (const auto& v : values) {
@@ -139,9 +139,8 @@ void CheckIcon(const std::string& exe) {
   HICON large = nullptr, small = nullptr;
   const UINT groups = ExtractIconExA(exe.c_str(), -1, nullptr, nullptr, 0);
   ExtractIconExA(exe.c_str(), 0, &large, &small, 1);
-  Check(groups == 1 && large && small,
-        "the exe has one icon, in a large and a small size: " + std::to_string(groups) +
-            " icon(s)");
+  Check(groups == 1 && large && small, "the exe has one icon, in a large and a small size: " +
+                                           std::to_string(groups) + " icon(s)");
   if (large) DestroyIcon(large);
   if (small) DestroyIcon(small);
 

@@ -137,7 +137,7 @@ struct World {
 
   std::map<std::string, FilePtr> files;  // by folded path
   std::set<std::string> directories;     // folded
-  std::map<std::string, std::string> links;  // folded path -> target
+  std::map<std::string, std::string> links;    // folded path -> target
   std::map<std::string, DWORD> deniedFolders;  // folded -> the error
   std::vector<OpenRec> holds;
   std::map<UINT_PTR, OpenRec> handles;
