@@ -257,7 +257,8 @@ TEST_F(SimDesktop, AnotherRunEndingInFrontHandsTheActivationToTheDesktopLater) {
   const sim::Host host = sim::StartHost("query");
   const HWND form = sim::StartOtherRun(true, "C:\\t.dat", "saved");
   DWORD_PTR answer = 0;
-  SendMessageTimeoutA(form, 0xC000, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer);
+  SendMessageTimeoutA(form, RegisterWindowMessageA("Ttobrel.GiveWay"), 0, 0, SMTO_ABORTIFHUNG, 1000,
+                      &answer);
   ASSERT_TRUE(sim::OtherRunEnded());
   EXPECT_TRUE(SetForegroundWindow(host.window));
   EXPECT_EQ(GetForegroundWindow(), host.window);
@@ -631,9 +632,10 @@ TEST_F(SimDesktop, ADeadProcessLeavesTheDiskAsItWasAndItsFilesClosed) {
 }
 
 TEST_F(SimDesktop, AnotherRunGivesWayOnlyFromItsMenu) {
-  // A message from the registered range, as the program's own request is.
-  // Not registered here: the program's is the first one registered.
-  constexpr UINT kRegisteredMessage = 0xC000;
+  // Registered by its name, as the program does; another message is not
+  // the request.
+  const UINT kRegisteredMessage = RegisterWindowMessageA("Ttobrel.GiveWay");
+  const UINT kOther = RegisterWindowMessageA("SomethingElse");
   for (bool inMenu : {true, false}) {
     SCOPED_TRACE(inMenu ? "in its menu" : "showing its error form");
     sim::Reset();
@@ -644,6 +646,8 @@ TEST_F(SimDesktop, AnotherRunGivesWayOnlyFromItsMenu) {
     HANDLE running = OpenProcess(SYNCHRONIZE, FALSE, process);
     ASSERT_NE(running, nullptr);
     DWORD_PTR answer = 2;
+    EXPECT_TRUE(SendMessageTimeoutA(form, kOther, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer));
+    EXPECT_FALSE(sim::OtherRunEnded());
     EXPECT_TRUE(
         SendMessageTimeoutA(form, kRegisteredMessage, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer));
     EXPECT_EQ(answer, inMenu ? 1u : 0u);

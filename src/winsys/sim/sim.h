@@ -112,8 +112,8 @@ void AnotherRunSaves(int atFileOperation, const std::string &historyFile, const 
 // A later run of the program, started while this one waits in its next
 // menu or message box, or lets messages in with PeekMessageA, asks it to
 // give way: it sends the program's
-// registered message (the first one registered in this process) to the
-// program's form, as the program itself does.
+// registered message "Ttobrel.GiveWay" to the program's form, as the
+// program itself does.
 void LaterRunAsks();
 // The same, but the request was posted, by a later run whose sent request
 // this one did not answer in time: it waits in the queue until the

@@ -20,6 +20,16 @@ std::vector<std::string> &RegisteredMessages() {
   return names;
 }
 
+// The program's request to give way, as registered, or 0 while it has not
+// registered it.
+UINT GiveWayMessage() {
+  const std::vector<std::string> &names = RegisteredMessages();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == "ttobrel.giveway") return kFirstRegisteredMessage + static_cast<UINT>(i);
+  }
+  return 0;
+}
+
 constexpr DWORD kOtherRunProcess = 1000 + kOtherRunThread;
 
 void EndOtherRun() {
@@ -99,7 +109,8 @@ std::optional<LRESULT> LaterRunAnswer() { return W().laterRunAnswer; }
 namespace sim::detail {
 
 void LaterRunMayAsk() {
-  if (!(W().laterRunAsks || W().laterRunPosts) || RegisteredMessages().empty()) return;
+  const UINT giveWay = GiveWayMessage();
+  if (!(W().laterRunAsks || W().laterRunPosts) || giveWay == 0) return;
   for (auto &entry : W().windows) {
     WindowRec &w = entry.second;
     if (w.thread != kProgramThread || !w.alive || !w.created || w.parent != nullptr ||
@@ -108,12 +119,12 @@ void LaterRunMayAsk() {
     if (W().laterRunPosts) {
       W().laterRunPosts = false;
       Log("later run posts its request");
-      Post(w.hwnd, kFirstRegisteredMessage, 0, 0);
+      Post(w.hwnd, giveWay, 0, 0);
       return;
     }
     W().laterRunAsks = false;
     Log("later run asks");
-    W().laterRunAnswer = CallProgramWindow(w, kFirstRegisteredMessage, 0, 0);
+    W().laterRunAnswer = CallProgramWindow(w, giveWay, 0, 0);
     return;
   }
 }
@@ -193,7 +204,7 @@ bool OtherRunRunning(DWORD processId) {
 bool OtherRunStopped(HWND form) { return IsOtherRunForm(form) && W().otherRun->stopped; }
 
 void PostedToOtherRun(HWND form, UINT msg) {
-  if (IsOtherRunForm(form) && msg >= kFirstRegisteredMessage) W().otherRun->askedByPost = true;
+  if (IsOtherRunForm(form) && msg == GiveWayMessage() && msg != 0) W().otherRun->askedByPost = true;
 }
 
 }  // namespace sim::detail
@@ -254,7 +265,7 @@ LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
     SetLastError(ERROR_TIMEOUT);
     return 0;
   }
-  if (IsOtherRunForm(hWnd) && Msg >= kFirstRegisteredMessage) {
+  if (IsOtherRunForm(hWnd) && Msg == GiveWayMessage() && Msg != 0) {
     result = OtherRunMessage();
   } else if (LiveWindow(hWnd) != nullptr) {
     result = SendMessageA(hWnd, Msg, wParam, lParam);
