@@ -69,7 +69,6 @@ class TComponent : public TObject {
  public:
   explicit TComponent(TComponent *AOwner);
   ~TComponent() override;
-  TComponent *Owner() const { return FOwner; }
 
  private:
   TComponent *FOwner;

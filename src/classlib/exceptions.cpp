@@ -21,7 +21,7 @@ AnsiString InOutMessage(unsigned long Code) {
 
 EInvalidCast::EInvalidCast() : Exception(messages::kInvalidCast) {}
 
-EInOutError::EInOutError(unsigned long Code) : Exception(InOutMessage(Code)), ErrorCode(Code) {}
+EInOutError::EInOutError(unsigned long Code) : Exception(InOutMessage(Code)) {}
 
 EFOpenError::EFOpenError(const AnsiString &FileName)
     : EStreamError(Format(messages::kFOpenError, FileName)) {}

@@ -26,7 +26,6 @@ class EInvalidCast : public Exception {
 class EInOutError : public Exception {
  public:
   explicit EInOutError(unsigned long Code);
-  unsigned long ErrorCode;
 };
 
 class EStreamError : public Exception {

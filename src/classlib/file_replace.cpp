@@ -139,7 +139,7 @@ void ReplaceFileContent(const AnsiString &FileName, const AnsiString &Content) {
     return;
   }
   {
-    TFileStream Stream(Temporary.Handle, Temporary.Name);
+    TFileStream Stream(Temporary.Handle);
     Stream.WriteBuffer(Content.data(), Content.size());
     if (!Stream.Flush()) throw EWriteError();
   }

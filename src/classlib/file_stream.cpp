@@ -3,7 +3,7 @@
 #include "classlib/exceptions.h"
 #include "winsys.h"
 
-TFileStream::TFileStream(const AnsiString &FileName, unsigned Mode) : FFileName(FileName) {
+TFileStream::TFileStream(const AnsiString &FileName, unsigned Mode) {
   if (Mode == fmCreate) {
     FHandle = CreateFileA(FileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -16,8 +16,7 @@ TFileStream::TFileStream(const AnsiString &FileName, unsigned Mode) : FFileName(
   }
 }
 
-TFileStream::TFileStream(void *Handle, const AnsiString &FileName)
-    : FHandle(Handle), FFileName(FileName) {}
+TFileStream::TFileStream(void *Handle) : FHandle(Handle) {}
 
 TFileStream::~TFileStream() { Close(); }
 
@@ -51,7 +50,7 @@ bool ReadWholeFile(const AnsiString &FileName, AnsiString &Content) {
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (Handle == INVALID_HANDLE_VALUE) return false;
-  TFileStream Stream(Handle, FileName);
+  TFileStream Stream(Handle);
   Content = Stream.ReadAll();
   return true;
 }

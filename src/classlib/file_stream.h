@@ -18,7 +18,7 @@ class TFileStream : public TObject {
   // read, else EFOpenError.
   TFileStream(const AnsiString &FileName, unsigned Mode);
   // Takes over an open handle.
-  TFileStream(void *Handle, const AnsiString &FileName);
+  explicit TFileStream(void *Handle);
   ~TFileStream() override;
 
   AnsiString ReadAll();                            // EReadError
@@ -29,7 +29,6 @@ class TFileStream : public TObject {
 
  private:
   void *FHandle;
-  AnsiString FFileName;
 };
 
 // The content of an existing file, read whatever others are doing with it;

@@ -135,9 +135,7 @@ std::vector<TMenuItem *> TPopupMenu::ShownItems() const {
     TMenuItem *Item = Items->Items(i);
     // An entry without a command of its own could only deliver another's.
     if (!Item->IsLine() && Item->Command() == 0) continue;
-    if (AutoLineReduction == maManual) {
-      Shown.push_back(Item);
-    } else if (Item->IsLine()) {
+    if (Item->IsLine()) {
       PendingLine = Item;  // only the last of a run counts
     } else {
       if (PendingLine && !Shown.empty()) Shown.push_back(PendingLine);

@@ -8,8 +8,6 @@
 
 #include "classlib/classes.h"
 
-enum TMenuAutoFlag { maAutomatic, maManual };
-
 class TMenuItem : public TComponent {
  public:
   explicit TMenuItem(TComponent *AOwner);
@@ -39,7 +37,6 @@ class TMenuItem : public TComponent {
   void Remove(TMenuItem *Item);
   int Count() const { return static_cast<int>(FItems.size()); }
   TMenuItem *Items(int Index) const { return FItems[static_cast<size_t>(Index)]; }
-  TMenuItem *Parent() const { return FParent; }
   TMenuItem *FindCommand(unsigned Command);
 
  private:
@@ -56,10 +53,9 @@ class TPopupMenu : public TComponent {
 
   std::unique_ptr<TMenuItem> Items;
   // Captions go to the window system as they are: this library never adds
-  // access-key markers, so it has no AutoHotkeys to set.
-  // maAutomatic hides separators at the top and bottom and all but the
-  // last of a run.
-  TMenuAutoFlag AutoLineReduction = maAutomatic;
+  // access-key markers, so it has no AutoHotkeys to set. Separator lines at
+  // the top and the bottom, and all but the last of a run, are hidden, as
+  // the platform's automatic line reduction does; nothing sets another.
 
   // Shows the menu with its top-left corner at (X, Y) and returns when it
   // has closed; a chosen entry's OnClick follows through the message loop.

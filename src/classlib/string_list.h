@@ -10,7 +10,6 @@ class TStringList : public TObject {
   int Count() const { return static_cast<int>(FLines.size()); }
   const AnsiString &Strings(int Index) const { return FLines[static_cast<size_t>(Index)]; }
 
-  void Add(const AnsiString &S) { FLines.push_back(S); }
   void Insert(int Index, const AnsiString &S);
   void Delete(int Index);
   void Move(int CurIndex, int NewIndex);
