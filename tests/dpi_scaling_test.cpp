@@ -39,6 +39,33 @@ TEST_F(ScaledDisplay, TheErrorFormScalesItsSizeAndFontButNotItsPosition) {
   }
 }
 
+TEST_F(ScaledDisplay, TheErrorFormDraggedToAMonitorOfAnotherScaleTakesItsSizeAndFont) {
+  struct Case {
+    int from, to;
+    int width, height, fontHeight;
+  } cases[] = {
+      {96, 144, 168, 96, -18},
+      {144, 96, 112, 64, -12},
+      {96, 120, 140, 80, -15},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to) + " dpi");
+    NewProcess();
+    sim::SetDpi(c.from);
+    sim::DragShownWindowToDpi(c.to);
+    EXPECT_EQ(Run("a 5"), 0);  // also: the font it replaced was deleted
+    std::vector<sim::ProgramWindow> Windows = sim::ProgramWindows();
+    auto Form = std::find_if(Windows.begin(), Windows.end(),
+                             [](const sim::ProgramWindow &W) { return W.everShown; });
+    ASSERT_NE(Form, Windows.end());
+    EXPECT_EQ(Form->x, 192);
+    EXPECT_EQ(Form->y, 133);
+    EXPECT_EQ(Form->width, c.width);
+    EXPECT_EQ(Form->height, c.height);
+    EXPECT_EQ(Form->fontHeight, c.fontHeight);
+  }
+}
+
 TEST_F(ScaledDisplay, TheMenuOpensAtThePhysicalPointGiven) {
   sim::SetDpi(144);
   sim::StartHost("red");

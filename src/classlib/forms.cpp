@@ -28,13 +28,29 @@ HWND TForm::Handle() {
 
 void TForm::Show() {
   HWND Window = Handle();
-  if (!FFont) {
-    FFont = CreateFontA(Font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                        static_cast<DWORD>(Font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                        DEFAULT_QUALITY, DEFAULT_PITCH, Font.Name.c_str());
-    SendMessageA(Window, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), TRUE);
-  }
+  if (!FFont) SetFont(Window);
   ShowWindow(Window, SW_SHOWNORMAL);
+}
+
+void TForm::SetFont(HWND Window) {
+  HFONT Old = FFont;
+  FFont = CreateFontA(Font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                      static_cast<DWORD>(Font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                      DEFAULT_QUALITY, DEFAULT_PITCH, Font.Name.c_str());
+  SendMessageA(Window, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), TRUE);
+  if (Old) DeleteObject(Old);
+}
+
+// Dragged to a monitor of another scale (the manifest declares per-monitor
+// awareness): the size the system suggests there, and the font for it.
+void TForm::DpiChanged(HWND Window, int Dpi, const RECT &Suggested) {
+  ScaleBy(Dpi, PixelsPerInch);
+  PixelsPerInch = Dpi;
+  Width = Suggested.right - Suggested.left;
+  Height = Suggested.bottom - Suggested.top;
+  SetWindowPos(Window, nullptr, Suggested.left, Suggested.top, Width, Height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  if (FFont) SetFont(Window);
 }
 
 namespace {
@@ -85,6 +101,9 @@ LRESULT CALLBACK TForm::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPA
       case WM_CLOSE:
         if (Application->MainForm() == Form) Application->Terminate();
         break;
+      case WM_DPICHANGED:
+        Form->DpiChanged(Window, HIWORD(WParam), *reinterpret_cast<const RECT *>(LParam));
+        return 0;
       case WM_NCDESTROY:
         Form->FHandle = nullptr;
         SetWindowLongPtrA(Window, GWLP_USERDATA, 0);

@@ -45,6 +45,8 @@ class TForm : public TComponent {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+  void SetFont(HWND Window);
+  void DpiChanged(HWND Window, int Dpi, const RECT &Suggested);
   bool FCreateFailed = false;
   AnsiString FWindowClassName;
   HWND FHandle = nullptr;

@@ -31,6 +31,10 @@ void SetCursor(int x, int y);
 void SetProcessId(DWORD id);
 // The display's pixels per inch, as GetDeviceCaps reports them (96 at first).
 void SetDpi(int dpi);
+// Before closing the program's next shown window, the user drags it to a
+// monitor of this many pixels per inch: the window gets WM_DPICHANGED with
+// its size scaled there as the suggested rectangle, at the same place.
+void DragShownWindowToDpi(int dpi);
 // Screen device contexts taken and not yet released.
 int LiveScreenDCs();
 

@@ -5,6 +5,8 @@ using namespace sim::detail;
 
 namespace sim {
 
+void DragShownWindowToDpi(int dpi) { W().dragToDpi = dpi; }
+
 void SetDpi(int dpi) { W().dpi = dpi; }
 int LiveScreenDCs() { return static_cast<int>(W().screenDCs.size()); }
 

@@ -115,6 +115,16 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND, UINT, UINT) {
     return FALSE;
   }
   if (WindowRec *w = WindowToClose()) {
+    if (W().dragToDpi) {
+      const int dpi = *W().dragToDpi;
+      W().dragToDpi.reset();
+      RECT suggested{w->x, w->y, w->x + MulDiv(w->width, dpi, w->dpi),
+                     w->y + MulDiv(w->height, dpi, w->dpi)};
+      w->dpi = dpi;
+      Log("user drags to " + std::to_string(dpi) + " dpi");
+      CallProgramWindow(*w, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                        reinterpret_cast<LPARAM>(&suggested));
+    }
     ++w->closedByUser;
     Log("user closes " + w->text);
     *lpMsg = MakeMsg(w->hwnd, WM_CLOSE, 0, 0);

@@ -23,6 +23,7 @@ struct WindowRec {
   std::string className;
   std::string text;  // caption, or an edit control's contents
   int x = 0, y = 0, width = 0, height = 0;
+  int dpi = 96;  // of the monitor it is on
   bool alive = true;
   bool created = false;  // CreateWindowExA returned it
   bool destroying = false;
@@ -150,6 +151,7 @@ struct World {
   std::string commandLine = moduleFileName;
   POINT cursor{0, 0};
   int dpi = 96;
+  std::optional<int> dragToDpi;  // the user drags the next shown form there
   std::set<UINT_PTR> screenDCs;  // handed out and not yet released
   int slept = 0;  // the desktop's clock: only the program's sleeping moves it
 

@@ -139,6 +139,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   w.x = X;
   w.y = Y;
   w.width = nWidth;
+  w.dpi = W().dpi;
   w.height = nHeight;
   w.proc = cls->proc;
 
@@ -197,6 +198,19 @@ BOOL WINAPI ShowWindow(HWND hWnd, int) {
   const BOOL wasVisible = w->visible ? TRUE : FALSE;
   w->visible = w->everShown = true;  // the program only ever shows
   return wasVisible;
+}
+
+BOOL WINAPI SetWindowPos(HWND hWnd, HWND, int X, int Y, int cx, int cy, UINT) {
+  WindowRec *w = LiveWindow(hWnd);
+  if (w == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  w->x = X;
+  w->y = Y;
+  w->width = cx;
+  w->height = cy;
+  return TRUE;
 }
 
 LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {

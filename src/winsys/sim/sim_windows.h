@@ -50,6 +50,9 @@ typedef void *HANDLE;
 typedef void *HGDIOBJ;
 typedef WORD ATOM;
 
+#define LOWORD(l) (static_cast<WORD>(static_cast<DWORD_PTR>(l) & 0xFFFF))
+#define HIWORD(l) (static_cast<WORD>((static_cast<DWORD_PTR>(l) >> 16) & 0xFFFF))
+#define MAKEWPARAM(l, h) (static_cast<WPARAM>((static_cast<DWORD>(h) << 16) | (l)))
 #define TRUE 1
 #define FALSE 0
 #define MAX_PATH 260
@@ -139,6 +142,7 @@ typedef WIN32_FIND_DATAA *LPWIN32_FIND_DATAA;
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_SETFONT 0x0030
+#define WM_DPICHANGED 0x02E0
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_COMMAND 0x0111
@@ -151,6 +155,8 @@ typedef WIN32_FIND_DATAA *LPWIN32_FIND_DATAA;
 #define WS_POPUP 0x80000000L
 #define WS_OVERLAPPEDWINDOW 0x00CF0000L  // caption, system menu, sizing frame, min and max boxes
 #define SW_SHOWNORMAL 1
+#define SWP_NOZORDER 0x0004
+#define SWP_NOACTIVATE 0x0010
 #define GWLP_USERDATA (-21)
 #define COLOR_BTNFACE 15
 
@@ -281,6 +287,8 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI DestroyWindow(HWND hWnd);
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow);
+BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
+                         UINT uFlags);
 LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex);
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
