@@ -1,6 +1,5 @@
-#include "program_run.h"
-
 #include "classlib/menus.h"
+#include "program_run.h"
 
 TEST_F(ProgramRun, TheChosenEntryBecomesTheFieldsWholeText) {
   struct Case {
@@ -55,9 +54,8 @@ TEST_F(ProgramRun, TheHistoryIsWrittenBeforeTheChoiceTakesEffect) {
   sim::StartHost("red green");
   sim::ChooseEntry(0);
   Run("5 5");
-  EXPECT_TRUE(InJournalOrder(
-      {"TrackPopupMenu", "MoveFileExA", "PostQuitMessage", "DispatchMessageA WM_COMMAND",
-       "EM_REPLACESEL red"}));
+  EXPECT_TRUE(InJournalOrder({"TrackPopupMenu", "MoveFileExA", "PostQuitMessage",
+                              "DispatchMessageA WM_COMMAND", "EM_REPLACESEL red"}));
 }
 
 TEST_F(ProgramRun, AFailedHistoryWriteStillAppliesTheChoiceAndEnds) {

@@ -12,8 +12,8 @@ TEST(ErrorBox, AFullStopFollowsAMessageEndingAfterIt) {
       {"", ""},
       {"done.", "done."},
       {"a", "a."},
-      {"file -", "file -"},   // "-" sorts before "."
-      {"5/", "5/."},          // "/" sorts after "."
+      {"file -", "file -"},  // "-" sorts before "."
+      {"5/", "5/."},         // "/" sorts after "."
       {"end!", "end!"},
       {"\x83\x5c", "\x83\x5c."},  // a double-byte last character
       {"\x81\x42", "\x81\x42."},

@@ -92,7 +92,8 @@ TEST(EmptyTextFile, RewriteReportsTheSystemError) {
        "ファイルへのアクセスが拒否されました"},
       {"a directory in the way", [] { sim::PutDirectory("C:\\tools\\tobrel.dat"); },
        "ファイルへのアクセスが拒否されました"},
-      {"held open, sharing nothing", [] {
+      {"held open, sharing nothing",
+       [] {
          sim::PutFile("C:\\tools\\tobrel.dat", "a");
          sim::HoldOpen("C:\\tools\\tobrel.dat", GENERIC_READ, 0);
        },

@@ -33,6 +33,7 @@ inline ::testing::AssertionResult InJournalOrder(std::initializer_list<std::stri
 // How many journal lines start with Prefix.
 inline int JournalCount(const std::string &Prefix) {
   int Count = 0;
-  for (const std::string &Line : sim::Journal()) Count += Line.compare(0, Prefix.size(), Prefix) == 0;
+  for (const std::string &Line : sim::Journal())
+    Count += Line.compare(0, Prefix.size(), Prefix) == 0;
   return Count;
 }

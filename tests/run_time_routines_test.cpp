@@ -18,9 +18,9 @@ TEST(CommandLine, SplitsByThePlatformRule) {
       {"\"C:\\Program Files\\t.exe\" 1 2", {"C:\\Program Files\\t.exe", "1", "2"}},
       {"p \"1 0\"0 2", {"p", "1 00", "2"}},
       {"p a\"b c\"d", {"p", "ab cd"}},
-      {"p \"\" 5", {"p", "5"}},          // an empty pair before a parameter is skipped
+      {"p \"\" 5", {"p", "5"}},  // an empty pair before a parameter is skipped
       {"p \"\"\"\" 5", {"p", "5"}},
-      {"p 5 \"", {"p", "5", ""}},        // a quote open to the end is an empty parameter
+      {"p 5 \"", {"p", "5", ""}},  // a quote open to the end is an empty parameter
       {"p \"unterminated text", {"p", "unterminated text"}},
       {"p \x83\x5c 1", {"p", "\x83\x5c", "1"}},
   };
@@ -73,9 +73,9 @@ TEST(StrToInt, AcceptsDecimalAndHexadecimalForms) {
 
 TEST(StrToInt, RejectsAnythingElseWithTheConversionMessage) {
   const char *rejected[] = {
-      "",           "a",     " ",   "-",        "+",  "1 ",  "1a",        "12.5", "$",
-      "0x",         "x",     "$G",  "-$10",     "- 5", "2147483648", "-2147483649",
-      "$100000000", "0x1FG", "\x82\x4f", "1,000",
+      "",           "a",           " ",          "-",     "+",        "1 ",    "1a",
+      "12.5",       "$",           "0x",         "x",     "$G",       "-$10",  "- 5",
+      "2147483648", "-2147483649", "$100000000", "0x1FG", "\x82\x4f", "1,000",
   };
   for (const char *text : rejected) {
     SCOPED_TRACE(text);
@@ -95,14 +95,10 @@ TEST(AnsiPos, MatchesOnlyAtCharacterBoundaries) {
     const char *text;
     size_t pos;
   } cases[] = {
-      {" ", "red green", 4},
-      {" ", "red", 0},
-      {" ", " red", 1},
-      {" ", "", 0},
+      {" ", "red green", 4},       {" ", "red", 0},        {" ", " red", 1}, {" ", "", 0},
       {"\x5c", "\x83\x5c\x5c", 3},  // the trail byte of the first character is no match
       {" ", "\x81\x40 a", 3},       // a full-width space is no single-byte space
-      {"\x40", "\x81\x40", 0},
-      {"gr", "red green", 5},
+      {"\x40", "\x81\x40", 0},     {"gr", "red green", 5},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);

@@ -568,9 +568,9 @@ TEST_F(SimDesktop, MessageBoxHandlesQueuedPostsBeforeClosing) {
   PostQuitMessage(7);
   EXPECT_EQ(MessageBoxA(owner, "失敗しました", "tobrel", MB_OK | MB_ICONERROR), IDOK);
   EXPECT_EQ(g_window.commands, (std::vector<WPARAM>{1, 2}));
-  EXPECT_TRUE(InJournalOrder({"PostQuitMessage 7", "MessageBoxA open",
-                              "DispatchMessageA WM_COMMAND 1", "DispatchMessageA WM_COMMAND 2",
-                              "MessageBoxA closed"}));
+  EXPECT_TRUE(
+      InJournalOrder({"PostQuitMessage 7", "MessageBoxA open", "DispatchMessageA WM_COMMAND 1",
+                      "DispatchMessageA WM_COMMAND 2", "MessageBoxA closed"}));
   ASSERT_EQ(sim::Boxes().size(), 1u);
   EXPECT_EQ(sim::Boxes()[0].text, "失敗しました");
 

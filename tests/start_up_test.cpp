@@ -5,9 +5,8 @@ TEST_F(ProgramRun, ThePointComesFromTwoParametersOrTheCursor) {
     const char *parameters;
     int x, y;
   } cases[] = {
-      {"100 200", 100, 200}, {"-20 5", -20, 5},   {"$10 0x20", 16, 32},
-      {"$FFFFFFFF 0", -1, 0}, {"100", 7, 9},       {"", 7, 9},
-      {"1 2 3", 7, 9},        {"\"\" 100 200", 100, 200},
+      {"100 200", 100, 200}, {"-20 5", -20, 5}, {"$10 0x20", 16, 32}, {"$FFFFFFFF 0", -1, 0},
+      {"100", 7, 9},         {"", 7, 9},        {"1 2 3", 7, 9},      {"\"\" 100 200", 100, 200},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.parameters);
@@ -43,19 +42,24 @@ TEST_F(ProgramRun, WordEntriesThenSeparatorThenHistory) {
     Lines shown;
   } cases[] = {
       {"three words", "red green blue", "", {"red", "green", "blue", "-", "red green blue"}},
-      {"double space", "red  green blue", "",
-       {"red", "", "green", "blue", "-", "red  green blue"}},
+      {"double space", "red  green blue", "", {"red", "", "green", "blue", "-", "red  green blue"}},
       {"leading space", " red", "", {"", "red", "-", " red"}},
       {"trailing space", "red ", "", {"red", "-", "red "}},
       {"empty query, no history", "", "", {""}},
       {"empty query, history", "", "a\r\n", {"", "-", "a"}},
       {"hyphen word", "a - b", "", {"a", "-", "b", "-", "a - b"}},
       {"only a hyphen: nothing to show", "-", "", {}},
-      {"full-width space is no separator", "\x93\xfa\x96\x7b\x81\x40\x8c\xea ok", "",
+      {"full-width space is no separator",
+       "\x93\xfa\x96\x7b\x81\x40\x8c\xea ok",
+       "",
        {"\x93\xfa\x96\x7b\x81\x40\x8c\xea", "ok", "-", "\x93\xfa\x96\x7b\x81\x40\x8c\xea ok"}},
-      {"trail byte 0x20-free text", "\x83\x5c\x83\x74\x83\x67", "",
+      {"trail byte 0x20-free text",
+       "\x83\x5c\x83\x74\x83\x67",
+       "",
        {"\x83\x5c\x83\x74\x83\x67", "-", "\x83\x5c\x83\x74\x83\x67"}},
-      {"four lines and a new query", "e", "a\r\nb\r\nc\r\nd\r\n",
+      {"four lines and a new query",
+       "e",
+       "a\r\nb\r\nc\r\nd\r\n",
        {"e", "-", "e", "a", "b", "c", "d"}},
       {"history line that is a hyphen", "q", "-\r\nz\r\n", {"q", "-", "q", "-", "z"}},
   };
@@ -109,11 +113,9 @@ TEST_F(ProgramRun, ABadCoordinateTouchesNothingAndShowsTheForm) {
     const char *parameters;
     const char *text;
   } cases[] = {
-      {"a 5", "'a' は整数ではありません."},
-      {"5 a", "'a' は整数ではありません."},
+      {"a 5", "'a' は整数ではありません."}, {"5 a", "'a' は整数ではありません."},
       {"x y", "'x' は整数ではありません."},  // the first is converted first
-      {"5 \"", "'' は整数ではありません."},
-      {"2147483648 0", "'2147483648' は整数ではありません."},
+      {"5 \"", "'' は整数ではありません."}, {"2147483648 0", "'2147483648' は整数ではありません."},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.parameters);
@@ -167,7 +169,8 @@ TEST_F(ProgramRun, HistoryFaultsBeforeTheMenuShowTheirError) {
   } cases[] = {
       {"folder takes no file", [] { sim::DenyCreate("C:\\tools"); },
        "ファイルへのアクセスが拒否されました."},
-      {"written by another program", [] {
+      {"written by another program",
+       [] {
          sim::PutFile(kHistoryFile, "a\r\n");
          sim::HoldOpen(kHistoryFile, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
        },

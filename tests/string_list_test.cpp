@@ -59,9 +59,9 @@ TEST(StringListIndexOf, IgnoresLetterCaseButNotWidth) {
     std::string query;
     int index;
   } cases[] = {
-      {"alpha", 0},          {"ALPHA", 0},     {"\x82\x81\x82\x82", 1},  // "ａｂ"
-      {"ab", 2},             {"", 3},          {"Gamma Delta", 4},
-      {"alph", -1},          {"alpha ", -1},   {"\x82\x60", -1},
+      {"alpha", 0}, {"ALPHA", 0},   {"\x82\x81\x82\x82", 1},  // "ａｂ"
+      {"ab", 2},    {"", 3},        {"Gamma Delta", 4},
+      {"alph", -1}, {"alpha ", -1}, {"\x82\x60", -1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.query);

@@ -7,13 +7,19 @@ namespace {
 
 AnsiString InOutMessage(unsigned long Code) {
   switch (Code) {
-    case 2: return messages::kFileNotFound;
-    case 3: return messages::kPathNotFound;
-    case 4: return messages::kTooManyOpenFiles;
-    case 5: return messages::kAccessDenied;
+    case 2:
+      return messages::kFileNotFound;
+    case 3:
+      return messages::kPathNotFound;
+    case 4:
+      return messages::kTooManyOpenFiles;
+    case 5:
+      return messages::kAccessDenied;
     case 39:
-    case 112: return messages::kDiskFull;
-    default: return Format(messages::kInOutError, IntToStr(static_cast<int>(Code)));
+    case 112:
+      return messages::kDiskFull;
+    default:
+      return Format(messages::kInOutError, IntToStr(static_cast<int>(Code)));
   }
 }
 

@@ -5,8 +5,8 @@
 
 TFileStream::TFileStream(const AnsiString &FileName, unsigned Mode) {
   if (Mode == fmCreate) {
-    FHandle = CreateFileA(FileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    FHandle = CreateFileA(FileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
     if (FHandle == INVALID_HANDLE_VALUE) throw EFCreateError(FileName);
   } else {
     DWORD Share = (Mode & fmShareDenyWrite) ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
@@ -38,8 +38,7 @@ AnsiString TFileStream::ReadAll() {
 
 void TFileStream::WriteBuffer(const void *Buffer, size_t Count) {
   DWORD Written = 0;
-  if (!WriteFile(FHandle, Buffer, static_cast<DWORD>(Count), &Written, nullptr) ||
-      Written != Count)
+  if (!WriteFile(FHandle, Buffer, static_cast<DWORD>(Count), &Written, nullptr) || Written != Count)
     throw EWriteError();
 }
 

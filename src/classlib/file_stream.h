@@ -21,7 +21,7 @@ class TFileStream : public TObject {
   explicit TFileStream(void *Handle);
   ~TFileStream() override;
 
-  AnsiString ReadAll();                            // EReadError
+  AnsiString ReadAll();                                // EReadError
   void WriteBuffer(const void *Buffer, size_t Count);  // EWriteError
   // Pushes written bytes to the disk; false when it fails.
   bool Flush();

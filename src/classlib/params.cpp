@@ -9,7 +9,8 @@ std::vector<AnsiString> SplitCommandLine(const char *Line) {
     for (;;) {
       while (*P != 0 && *P <= ' ') P++;
       if (P[0] == '"' && P[1] == '"') P += 2;
-      else break;
+      else
+        break;
     }
     if (*P == 0) break;
     AnsiString Param;

@@ -107,7 +107,8 @@ size_t ExtensionStart(const AnsiString &FileName) {
   for (size_t i = 0; i < FileName.size(); i += CharLength(FileName, i)) {
     char C = FileName[i];
     if (C == '.') Dot = i;
-    else if (C == '\\' || C == ':') Dot = AnsiString::npos;
+    else if (C == '\\' || C == ':')
+      Dot = AnsiString::npos;
   }
   return Dot;
 }

@@ -189,8 +189,8 @@ int Run(int argc, char** argv) {
   ReportLines(report, "history before:", datBefore, hadDat);
   report += "started:            tobrel.exe " + point + "\n";
   char where[96];
-  std::snprintf(where, sizeof(where), "menu window:        at (%ld,%ld), %ldx%ld pixels\n",
-                r.left, r.top, r.right - r.left, r.bottom - r.top);
+  std::snprintf(where, sizeof(where), "menu window:        at (%ld,%ld), %ldx%ld pixels\n", r.left,
+                r.top, r.right - r.left, r.bottom - r.top);
   report += where;
 
   report += "query:              " + Quoted(Utf8FromAnsi(query)) +

@@ -82,8 +82,7 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return false;
   DWORD written = 0;
-  return WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                   nullptr) &&
+  return WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
          written == bytes.size();
 }
 
@@ -253,8 +252,8 @@ bool Host::Start(const std::string& exe, const std::string& text, const std::str
   return Launch(exe, args, cwd, text, error);
 }
 
-bool Host::StartWithWords(const std::string& exe, const std::string& words,
-                          const std::string& cwd, std::string& error) {
+bool Host::StartWithWords(const std::string& exe, const std::string& words, const std::string& cwd,
+                          std::string& error) {
   return Launch(exe, words, cwd, words, error);
 }
 
@@ -262,8 +261,8 @@ bool Host::Launch(const std::string& exe, const std::string& args, const std::st
                   const std::string& expectText, std::string& error) {
   if (!process_.Start(exe, args, cwd, error)) return false;
   const DWORD pid = process_.Pid();
-  window_ = WaitTopLevel(pid,
-                         [](HWND w) { return IsWindowVisible(w) && ClassOf(w) == "VQWindow"; });
+  window_ =
+      WaitTopLevel(pid, [](HWND w) { return IsWindowVisible(w) && ClassOf(w) == "VQWindow"; });
   if (!window_) {
     error = "the host window did not appear";
     return false;

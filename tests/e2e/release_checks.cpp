@@ -204,7 +204,8 @@ void CheckManifest(const std::string& exe) {
       {"per-monitor v2 DPI awareness, then system", ">PerMonitorV2, System</dpiAwareness>"},
       {"system DPI awareness before Windows 10", ">true</dpiAware>"},
   };
-  for (const auto& w : wanted) Check(xml.find(w.text) != std::string::npos, std::string("manifest: ") + w.what);
+  for (const auto& w : wanted)
+    Check(xml.find(w.text) != std::string::npos, std::string("manifest: ") + w.what);
   Check(xml.find("activeCodePage") == std::string::npos,
         "manifest: keeps the system's ANSI code page");
 }
@@ -258,8 +259,7 @@ void CheckMenuAtPoint(const std::string& exe, const std::string& vqhost, const s
   Host host;
   Process tobrel;
   std::string error;
-  if (!host.Start(vqhost, "red green", work, error) ||
-      !tobrel.Start(exe, "100 200", work, error)) {
+  if (!host.Start(vqhost, "red green", work, error) || !tobrel.Start(exe, "100 200", work, error)) {
     Check(false, "144 dpi: start the host and tobrel: " + error);
     return;
   }
@@ -272,8 +272,8 @@ void CheckMenuAtPoint(const std::string& exe, const std::string& vqhost, const s
     Sleep(static_cast<DWORD>(std::atoi(ms)));
   }
   PressKey(VK_ESCAPE);
-  Check(r.left == 100 && r.top == 200, "144 dpi: the menu's top-left corner is at (100,200): " +
-                                           Rect(r));
+  Check(r.left == 100 && r.top == 200,
+        "144 dpi: the menu's top-left corner is at (100,200): " + Rect(r));
   Check(Ends(tobrel), "144 dpi: the menu run ends with exit code 0");
 }
 

@@ -255,7 +255,7 @@ class HostWindow {
   Keys keys_;
   std::vector<std::string> texts_;
   HACCEL accel_ = nullptr;
-  size_t altKs_ = 0;  // Alt+K presses seen
+  size_t altKs_ = 0;          // Alt+K presses seen
   bool mnemonicDue_ = false;  // a WM_SYSCHAR K is in IsDialogMessage
   HWND hwnd_ = nullptr;
   HWND field_ = nullptr;  // owned by hwnd_

@@ -245,7 +245,7 @@ int FileOperations();
 //   "PostQuitMessage 0".
 const std::vector<std::string> &Journal();
 
-int AttachedThreads();   // input attachments still in force
+int AttachedThreads();  // input attachments still in force
 int SleptMilliseconds();
 
 }  // namespace sim

@@ -50,7 +50,9 @@ bool IsDirectory(const std::string &key) {
   if (key.empty()) return false;
   if (W().directories.count(key) != 0) return true;
   const std::string inside = key + "\\";
-  auto under = [&inside](const std::string &other) { return other.compare(0, inside.size(), inside) == 0; };
+  auto under = [&inside](const std::string &other) {
+    return other.compare(0, inside.size(), inside) == 0;
+  };
   for (const auto &entry : W().files) {
     if (under(entry.first)) return true;
   }

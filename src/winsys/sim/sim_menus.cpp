@@ -87,8 +87,7 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
   std::optional<int> choice = ended ? std::nullopt : W().menuChoice;
   if (choice && *choice < 0) *choice += static_cast<int>(shown.entries.size());
   W().menuChoice.reset();  // the user answers one menu only
-  const bool chosen = choice && *choice >= 0 &&
-                      *choice < static_cast<int>(shown.entries.size()) &&
+  const bool chosen = choice && *choice >= 0 && *choice < static_cast<int>(shown.entries.size()) &&
                       (shown.entries[static_cast<std::size_t>(*choice)].flags & MF_SEPARATOR) == 0;
   if (!chosen) {
     Log("menu dismiss");

@@ -79,7 +79,7 @@ struct OpenRec {
 struct KeyInput {
   BYTE vk = 0;
   bool up = false;
-  int pressedAt = 0;  // on the desktop's clock, in milliseconds
+  int pressedAt = 0;            // on the desktop's clock, in milliseconds
   bool ctrlShiftOrWin = false;  // held at the time
 };
 
@@ -136,8 +136,8 @@ struct World {
   std::vector<ShownMenu> shownMenus;
   std::vector<ShownBox> boxes;
 
-  std::map<std::string, FilePtr> files;  // by folded path
-  std::set<std::string> directories;     // folded
+  std::map<std::string, FilePtr> files;        // by folded path
+  std::set<std::string> directories;           // folded
   std::map<std::string, std::string> links;    // folded path -> target
   std::map<std::string, DWORD> deniedFolders;  // folded -> the error
   std::vector<OpenRec> holds;
@@ -153,7 +153,7 @@ struct World {
   int dpi = 96;
   std::optional<int> dragToDpi;  // the user drags the next shown form there
   std::set<UINT_PTR> screenDCs;  // handed out and not yet released
-  int slept = 0;  // the desktop's clock: only the program's sleeping moves it
+  int slept = 0;                 // the desktop's clock: only the program's sleeping moves it
 
   DWORD processId = 1000 + kProgramThread;
 
@@ -243,7 +243,7 @@ bool KeyDown(BYTE vk);  // generic keys include their left and right ones
 void ClockMoves(int ms);
 
 // Focus (sim_focus.cpp).
-const char *Who(HWND h);  // "program", "host", "other" or "0"
+const char *Who(HWND h);    // "program", "host", "other" or "0"
 void ForgetWindow(HWND h);  // it vanished: no focus, no foreground
 void ForgetThread(DWORD thread);
 // Its process ended: its windows are gone, and with them its focus.

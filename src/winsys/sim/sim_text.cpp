@@ -18,7 +18,8 @@ void Lower(char *text, std::size_t length) {
       if (i + 1 == length) break;
       const auto trail = static_cast<unsigned char>(text[i + 1]);
       // Full-width A..Z (82 60..82 79) to full-width a..z (82 81..82 9A).
-      if (c == 0x82 && trail >= 0x60 && trail <= 0x79) text[i + 1] = static_cast<char>(trail + 0x21);
+      if (c == 0x82 && trail >= 0x60 && trail <= 0x79)
+        text[i + 1] = static_cast<char>(trail + 0x21);
       ++i;
     } else if (c >= 'A' && c <= 'Z') {
       text[i] = static_cast<char>(c + ('a' - 'A'));
@@ -54,8 +55,8 @@ BOOL WINAPI OemToCharA(LPCSTR pSrc, LPSTR pDst) {
 
 // Ordered by (folded) bytes, which for code page 932 also keeps a lead
 // byte with its trail byte, and a shorter prefix first.
-int WINAPI CompareStringA(LCID, DWORD dwCmpFlags, LPCSTR lpString1, int cchCount1,
-                          LPCSTR lpString2, int cchCount2) {
+int WINAPI CompareStringA(LCID, DWORD dwCmpFlags, LPCSTR lpString1, int cchCount1, LPCSTR lpString2,
+                          int cchCount2) {
   if (lpString1 == nullptr || lpString2 == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
