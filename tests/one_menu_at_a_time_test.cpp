@@ -106,13 +106,26 @@ TEST_F(ProgramRun, AStoppedRunIsAskedThroughItsQueueAndItsMenuClosesWhenItComesB
   EXPECT_EQ(History(), "first\r\nsecond\r\nh1\r\n");
 }
 
-TEST_F(ProgramRun, ARequestPostedByALaterRunClosesTheMenuAsEscapeWould) {
-  const sim::Host Host = sim::StartHost("red green");
-  sim::ChooseEntry(1);
-  sim::LaterRunPostsItsRequest();
-  EXPECT_EQ(Run("1 1"), 0);
-  EXPECT_EQ(sim::Menus().size(), 1u);
-  EXPECT_EQ(sim::TextOf(Host.field), "red green");
-  EXPECT_EQ(History(), "red green\r\n");
-  EXPECT_FALSE(AnyWindowShown());
+TEST_F(ProgramRun, ARequestPostedByALaterRunEndsTheRunAsEscapeWould) {
+  struct Case {
+    const char *name;
+    bool whileInItsMenu;
+    size_t menus;
+  } cases[] = {
+      // Its menu would take the foreground from the later run's capture.
+      {"posted before its menu: it opens none", false, 0},
+      {"posted while its menu was open: the menu closes", true, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    NewProcess();
+    const sim::Host Host = sim::StartHost("red green");
+    sim::ChooseEntry(1);
+    sim::LaterRunPostsItsRequest(c.whileInItsMenu);
+    EXPECT_EQ(Run("1 1"), 0);
+    EXPECT_EQ(sim::Menus().size(), c.menus);
+    EXPECT_EQ(sim::TextOf(Host.field), "red green");
+    EXPECT_EQ(History(), "red green\r\n");
+    EXPECT_FALSE(AnyWindowShown());
+  }
 }

@@ -71,6 +71,9 @@ void Ttobrel::FormCreate(TObject * /*Sender*/) {
     AddEntry(History->Strings(i), true, Handler(this, &Ttobrel::NewItemPopClick));
   TrimHistory();
 
+  // A run that was stopped or busy when asked finds the request only now:
+  // its menu would take the foreground from the later run's capture.
+  TakeGiveWayRequests();
   if (!MenuGivenUp) {
     // A popup menu closes on a click outside it only while its owner's
     // thread has the foreground.
@@ -92,11 +95,17 @@ bool Ttobrel::WaitForHotkeyRelease() {
   for (DWORD Waited = 0; ModifierKeysDown() && !MenuGivenUp; Waited += kKeyPollMs) {
     if (Waited >= kKeyWaitMs) return false;
     Sleep(kKeyPollMs);
-    // Takes nothing from the queue; lets another run's request in.
-    MSG Message;
-    PeekMessageA(&Message, nullptr, 0, 0, PM_NOREMOVE);
+    TakeGiveWayRequests();
   }
   return !MenuGivenUp;
+}
+
+// Another run's request, sent or posted (when this run could not answer in
+// time), and nothing else from the queue.
+void Ttobrel::TakeGiveWayRequests() {
+  MSG Message;
+  while (PeekMessageA(&Message, Handle(), GiveWayMessage(), GiveWayMessage(), PM_REMOVE))
+    DispatchMessageA(&Message);
 }
 
 // A later run asks this one to give way.

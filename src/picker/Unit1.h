@@ -20,6 +20,7 @@ class Ttobrel : public TForm {
  private:
   bool MenuGivenUp = false;  // another run asked for the screen
   bool WaitForHotkeyRelease();
+  void TakeGiveWayRequests();
   void AddWordEntries(const AnsiString &QueryText);
   void AddEntry(const AnsiString &Text, bool IsRadio, TNotifyEvent Action);
 };

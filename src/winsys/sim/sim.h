@@ -120,9 +120,10 @@ void AnotherRunSaves(int atFileOperation, const std::string &historyFile, const 
 // program itself does.
 void LaterRunAsks();
 // The same, but the request was posted, by a later run whose sent request
-// this one did not answer in time: it waits in the queue until the
-// program's next menu or message loop takes it.
-void LaterRunPostsItsRequest();
+// this one did not answer in time, while it was stopped or busy before
+// its menu or, `whileInItsMenu`, in it. It waits in the queue until the
+// program takes it.
+void LaterRunPostsItsRequest(bool whileInItsMenu);
 // What this run answered (TRUE: it ends), or nullopt when it was never
 // asked (it had no form yet, or registered no message).
 std::optional<LRESULT> LaterRunAnswer();

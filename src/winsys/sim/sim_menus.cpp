@@ -79,7 +79,7 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
   HostRuns(true);  // while the user looks at the menu
   W().menuOpen = true;
   OtherRunsSaveInTheMenu();
-  LaterRunMayAsk();
+  LaterRunMayAsk(true);
   DispatchQueued();                  // what other runs posted meanwhile
   const bool ended = !W().menuOpen;  // by EndMenu, as Escape would
   W().menuOpen = false;

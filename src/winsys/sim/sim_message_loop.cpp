@@ -137,12 +137,21 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND, UINT, UINT) {
   return FALSE;
 }
 
-// Only looks: messages sent by other processes get in meanwhile.
-BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND, UINT, UINT, UINT) {
+// Messages sent by other processes get in whatever the filter; of the
+// queue, the first message for `hWnd` (any, if none) in the range.
+BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
+                         UINT wRemoveMsg) {
   LaterRunMayAsk();
-  if (lpMsg == nullptr || W().queue.empty()) return FALSE;
-  *lpMsg = W().queue.front();
-  return TRUE;
+  std::deque<MSG> &queue = W().queue;
+  for (auto it = queue.begin(); it != queue.end(); ++it) {
+    const bool inRange = (wMsgFilterMin == 0 && wMsgFilterMax == 0) ||
+                         (it->message >= wMsgFilterMin && it->message <= wMsgFilterMax);
+    if (!inRange || (hWnd != nullptr && it->hwnd != hWnd)) continue;
+    if (lpMsg != nullptr) *lpMsg = *it;
+    if (wRemoveMsg & PM_REMOVE) queue.erase(it);
+    return TRUE;
+  }
+  return FALSE;
 }
 
 BOOL WINAPI TranslateMessage(const MSG *) { return TRUE; }

@@ -101,22 +101,26 @@ void AnotherRunSaves(int atFileOperation, const std::string &historyFile, const 
 }
 
 void LaterRunAsks() { W().laterRunAsks = true; }
-void LaterRunPostsItsRequest() { W().laterRunPosts = true; }
+void LaterRunPostsItsRequest(bool whileInItsMenu) {
+  W().laterRunPosts = true;
+  W().laterRunPostsInMenu = whileInItsMenu;
+}
 std::optional<LRESULT> LaterRunAnswer() { return W().laterRunAnswer; }
 
 }  // namespace sim
 
 namespace sim::detail {
 
-void LaterRunMayAsk() {
+void LaterRunMayAsk(bool inMenu) {
   const UINT giveWay = GiveWayMessage();
-  if (!(W().laterRunAsks || W().laterRunPosts) || giveWay == 0) return;
+  const bool posts = W().laterRunPosts && (inMenu || !W().laterRunPostsInMenu);
+  if (!(W().laterRunAsks || posts) || giveWay == 0) return;
   for (auto &entry : W().windows) {
     WindowRec &w = entry.second;
     if (w.thread != kProgramThread || !w.alive || !w.created || w.parent != nullptr ||
         w.className != "Ttobrel")
       continue;
-    if (W().laterRunPosts) {
+    if (posts) {
       W().laterRunPosts = false;
       Log("later run posts its request");
       Post(w.hwnd, giveWay, 0, 0);

@@ -164,6 +164,7 @@ struct World {
   std::optional<OtherRunRec> otherRun;
   bool laterRunAsks = false;
   bool laterRunPosts = false;
+  bool laterRunPostsInMenu = false;
   std::optional<LRESULT> laterRunAnswer;
   bool menuOpen = false;                     // in TrackPopupMenu, until EndMenu
   std::map<UINT_PTR, DWORD> processHandles;  // handle -> process id
@@ -208,7 +209,7 @@ bool FileOperationAfterDeath();
 
 // Where the program's thread waits for the user (a menu, a message box), a
 // later run of the program that was set to ask now asks (sim_other_run.cpp).
-void LaterRunMayAsk();
+void LaterRunMayAsk(bool inMenu = false);
 
 // Kernel objects other than files (sim_kernel_objects.cpp); false when
 // `handle` is none of them.
