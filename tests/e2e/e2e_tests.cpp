@@ -245,15 +245,18 @@ const std::vector<ChooseCase> kChooseCases = {
     {"a trailing space gives no empty last entry", "red ", kNoFile, Pick(2), "red ", "red \r\n"},
     {"an empty query is one empty entry and stays out of the history", "", "old\r\n", Pick(2),
      "old", "old\r\n"},
-    {"a \"-\" word is a separator that Down skips", "a - b", kNoFile, Pick(2), "b",
-     "a - b\r\n"},
+    {"a \"-\" word is a separator that Down skips", "a - b", kNoFile, Pick(2), "b", "a - b\r\n"},
     {"a history entry", "gamma", "Alpha Beta\r\n", Pick(3), "Alpha Beta",
      "gamma\r\nAlpha Beta\r\n"},
     {"a case-insensitive match keeps the stored case", "alpha", "Alpha\r\n", Pick(2), "Alpha",
      "Alpha\r\n"},
     {"an empty history line is an entry", "q", "a\r\n\r\nb\r\n", Pick(4), "",
      "q\r\na\r\n\r\nb\r\n"},
-    {"Up from the top wraps to the last entry", "red green", "old\r\n", {VK_UP, VK_RETURN}, "old",
+    {"Up from the top wraps to the last entry",
+     "red green",
+     "old\r\n",
+     {VK_UP, VK_RETURN},
+     "old",
      "red green\r\nold\r\n"},
     {"a 300-byte field: whole text replaced, 255 bytes read", k300, kNoFile, Pick(1), "abc",
      k300.substr(0, 255) + "\r\n"},
@@ -359,8 +362,8 @@ void BottomSeparatorScenario(const Env& env, const std::string& folder) {
   const LONG h0 = MenuHeight(env, JoinPath(folder, "1"), "");
   const LONG h1 = MenuHeight(env, JoinPath(folder, "2"), "a");
   const LONG h2 = MenuHeight(env, JoinPath(folder, "3"), "a b");
-  Expect(h1 - h0 > h2 - h1, "menu heights for \"\", \"a\", \"a b\": " + std::to_string(h0) +
-                                ", " + std::to_string(h1) + ", " + std::to_string(h2));
+  Expect(h1 - h0 > h2 - h1, "menu heights for \"\", \"a\", \"a b\": " + std::to_string(h0) + ", " +
+                                std::to_string(h1) + ", " + std::to_string(h2));
 }
 
 // --- A bad coordinate: error box, then the form --------------------------
@@ -435,24 +438,51 @@ class HeldFile {
                        FILE_ATTRIBUTE_NORMAL, nullptr)) {
     Expect(h_ != INVALID_HANDLE_VALUE, "cannot hold " + path + " open");
   }
-  ~HeldFile() { Close(); }
+  ~HeldFile() {
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+  }
   HeldFile(const HeldFile&) = delete;
   HeldFile& operator=(const HeldFile&) = delete;
-  void Close() {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-    h_ = INVALID_HANDLE_VALUE;
-  }
 
  private:
   HANDLE h_;
 };
 
-void WriteFailureScenario(const Env& env, const std::string& folder) {
+// What keeps tobrel from saving the history it has read.
+enum class Blocker { kReader, kReadOnly };
+
+struct WriteFailureCase {
+  const char* name;
+  Blocker blocker;
+};
+
+const WriteFailureCase kWriteFailureCases[] = {
+    // Without write sharing: tobrel can read the file but neither write nor
+    // replace it.
+    {"another reader holds it open", Blocker::kReader},
+    // Wine, unlike Windows, lets a rename replace it (and clear the flag),
+    // even as root: only tobrel's own look at the flag keeps it.
+    {"it is read-only", Blocker::kReadOnly},
+};
+
+bool IsReadOnly(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+void ExpectOnlyExeAndDat(const Stage& stage);
+
+void WriteFailureScenario(const Env& env, const std::string& folder, const WriteFailureCase& c) {
   Stage stage(env, folder);
   stage.WriteDat(std::string("old\r\n"));
-  // Another reader without write sharing: tobrel can read the file but
-  // neither write nor replace it.
-  HeldFile held(stage.DatPath());
+  std::optional<HeldFile> held;
+  if (c.blocker == Blocker::kReader) {
+    held.emplace(stage.DatPath());
+  } else {
+    Expect(SetFileAttributesA(stage.DatPath().c_str(), FILE_ATTRIBUTE_READONLY) != 0 &&
+               IsReadOnly(stage.DatPath()),
+           "cannot make the history file read-only: " + LastErrorText());
+  }
 
   stage.StartHost("red green");
   stage.StartTobrel("100 200");
@@ -460,14 +490,18 @@ void WriteFailureScenario(const Env& env, const std::string& folder) {
   PressKeys(Pick(2));
   const HWND box = stage.WaitBox();
   ExpectBytes("the box title", TextOf(box), "tobrel");
-  Expect(!TextOf(GetDlgItem(box, kMessageBoxTextId)).empty(), "the box has no text");
+  ExpectBytes("the box text", TextOf(GetDlgItem(box, kMessageBoxTextId)),
+              "ファイル " + stage.DatPath() + " を作成できません.");
   // The chosen entry still takes effect while the box is open.
   Expect(WaitUntil([&] { return stage.host.FieldText() == "green"; }, 2000),
          "the field is " + Escaped(stage.host.FieldText()) + ", expected \"green\"");
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   stage.ExpectExitZero();
-  held.Close();
+  held.reset();
   stage.ExpectDat(std::string("old\r\n"));
+  if (c.blocker == Blocker::kReadOnly)
+    Expect(IsReadOnly(stage.DatPath()), "the history file is no longer read-only");
+  ExpectOnlyExeAndDat(stage);
 }
 
 // --- The folder beside the exe ---------------------------------------------
@@ -843,6 +877,44 @@ void DoublePressScenario(const Env& env, const std::string& folder, DWORD gapMs,
 
 const DWORD kDoublePressGaps[] = {0, 10, 30, 60, 100, 200, 300, 600};
 
+// A run stopped between its Alt+K and its read (a busy machine) holds up a
+// later run for longer than that one waits for an answer: the later run
+// asks through the queue, and must still wait its turn to press its keys,
+// or the stopped run, once it goes on, reads the later run's text.
+void StoppedInCaptureScenario(const Env& env, const std::string& folder) {
+  Stage stage(env, folder);
+  stage.WriteDat(std::string("h1\r\nh2\r\nh3\r\n"));
+  stage.StartHost("first words", {"second words"});
+  stage.BringHostForward();
+  stage.StartTobrel("100 200");
+  // Its Alt+K moves the host's focus; its read follows 100 ms later.
+  const DWORD deadline = GetTickCount() + kWindowWaitMs;
+  while (stage.host.Focus() != stage.host.Field()) {
+    Expect(GetTickCount() < deadline, "the first run's Alt+K did not reach the host");
+    Sleep(1);
+  }
+  HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, stage.tobrel.MainThreadId());
+  Expect(thread != nullptr, "cannot open the first run's thread: " + LastErrorText());
+  SuspendThread(thread);
+  Process second;
+  stage.StartRun(second, "100 200");
+  // Past the 1 s the later run waits for an answer.
+  Sleep(1600);
+  ResumeThread(thread);
+  CloseHandle(thread);
+
+  DWORD code = 0;
+  Expect(stage.tobrel.WaitExit(kExitWaitMs, code) && code == 0,
+         "the stopped run did not end by itself with code 0 once it went on");
+  Expect(WaitMenu(second.Pid()) != nullptr, "the later run showed no menu");
+  PressKeys(Pick(2));
+  Expect(second.WaitExit(kExitWaitMs, code) && code == 0, "the later run did not end with code 0");
+  ExpectBytes("the query field", stage.host.FieldText(), "words");
+  ExpectBytes("the note field", stage.host.NoteText(), kHostNoteText);
+  stage.ExpectDat(std::string("second words\r\nfirst words\r\nh1\r\nh2\r\n"));
+  ExpectOnlyExeAndDat(stage);
+}
+
 // --- The runner -----------------------------------------------------------
 
 struct Scenario {
@@ -868,8 +940,10 @@ std::vector<Scenario> AllScenarios() {
   for (const BadPointCase& c : kBadPointCases)
     all.push_back({std::string("bad point: ") + c.name,
                    [c](const Env& e, const std::string& f) { BadPointScenario(e, f, c); }});
-  all.push_back({"history write fails after the menu: error box, choice kept, exit 0",
-                 WriteFailureScenario});
+  for (const WriteFailureCase& c : kWriteFailureCases)
+    all.push_back({std::string("history write fails after the menu, ") + c.name +
+                       ": error box, choice kept, exit 0",
+                   [c](const Env& e, const std::string& f) { WriteFailureScenario(e, f, c); }});
   for (const HeldKeysCase& c : kHeldKeys)
     for (DWORD ms : kLetGoMs)
       for (HostKeys keys : kBindings)
@@ -894,6 +968,8 @@ std::vector<Scenario> AllScenarios() {
                      [gap, keys](const Env& e, const std::string& f) {
                        DoublePressScenario(e, f, gap, keys);
                      }});
+  all.push_back({"double press, the first run stopped in its capture: captures take turns",
+                 StoppedInCaptureScenario});
   return all;
 }
 
