@@ -3,7 +3,7 @@
 # is missing, and says what it installs. Run as root.
 set -euo pipefail
 
-packages=(git cmake make g++ libgtest-dev g++-mingw-w64-i686-win32
+packages=(git cmake make g++ libgtest-dev clang-format g++-mingw-w64-i686-win32
           clang libclang-rt-14-dev
           wine wine32:i386 xvfb imagemagick locales fonts-ipafont-gothic
           gnuplot-nox)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs all tests, in stages: set-up, the native tests
+# Builds everything and runs all tests, in stages: set-up, the layout of the
+# sources, the native tests
 # on the simulated desktop, the same under AddressSanitizer and
 # UndefinedBehaviorSanitizer, a short run of each fuzzer, the Windows build,
 # a short run of the benchmark, the end-to-end tests with the real exe under
@@ -26,6 +27,10 @@ preset_tests() {
 }
 
 stage_setup() { bash scripts/setup.sh; }
+# The C and C++ sources as .clang-format lays them out.
+stage_format() {
+  git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+}
 stage_native() { preset_tests native; }
 stage_sanitize() { preset_tests sanitize; }
 stage_fuzz() { bash scripts/fuzz.sh 10; }
@@ -40,7 +45,7 @@ stage_win32_tests() { ctest --preset win32; }
 # The release zip, built twice from different folders: both must be equal.
 stage_release() { bash scripts/release.sh; }
 
-stages=(setup native sanitize fuzz win32_build bench_smoke win32_tests release)
+stages=(setup format native sanitize fuzz win32_build bench_smoke win32_tests release)
 
 # What a passed stage's log says in a few words.
 summary() {
@@ -51,6 +56,7 @@ summary() {
       echo "${line##* out of } tests"
       ;;
     fuzz) echo "$(grep -c '^fuzz .* executions' "$log") fuzzers, 10 s each" ;;
+    format) echo "$(git ls-files '*.c' '*.cpp' '*.h' | wc -l) sources as .clang-format has them" ;;
     win32_build) echo "build/win32: tobrel.exe and the test programs" ;;
     bench_smoke)
       # The driver's table rows end "(N runs)", in Windows line ends.
