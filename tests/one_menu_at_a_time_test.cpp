@@ -89,6 +89,20 @@ TEST_F(ProgramRun, ALaterRunEndsThisOnesMenuButNotItsError) {
   }
 }
 
+TEST_F(ProgramRun, AnotherRunThatGivesWayButEndsLateIsWaitedForASecondOnly) {
+  sim::PutFile(kHistoryFile, "h1\r\n");
+  const sim::Host Host = sim::StartHost("second");
+  sim::StartOtherRun(true, kHistoryFile, "first");
+  sim::OtherRunEndsLate();
+  sim::ChooseEntry(0);
+  EXPECT_EQ(Run("1 1"), 0);
+  EXPECT_EQ(JournalCount("WaitForSingleObject process 1000"), 1);
+  EXPECT_TRUE(sim::OtherRunEnded());
+  EXPECT_EQ(sim::TextOf(Host.field), "second");
+  // Its save came while this run waited for its capture: both are kept.
+  EXPECT_EQ(History(), "second\r\nfirst\r\nh1\r\n");
+}
+
 TEST_F(ProgramRun, AStoppedRunIsAskedThroughItsQueueAndItsMenuClosesWhenItComesBack) {
   sim::PutFile(kHistoryFile, "h1\r\n");
   const sim::Host Host = sim::StartHost("second");

@@ -102,6 +102,9 @@ bool OtherRunEnded();
 // times out, what is posted to it waits in its queue. Resumed, it handles
 // what was posted.
 void StopOtherRun();
+// The other run gives way but takes a second more than the program waits
+// for it before it ends.
+void OtherRunEndsLate();
 void ResumeOtherRun();
 
 // Another run of the program saves `query` to `historyFile`, as

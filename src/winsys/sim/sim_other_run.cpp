@@ -47,6 +47,11 @@ LRESULT OtherRunMessage() {
   OtherRunRec &run = *W().otherRun;
   if (!run.inMenu) return FALSE;
   Log("other run closes its menu");
+  if (run.endsLate) {
+    run.closing = true;  // it ends once the clock has moved a second on
+    run.endsAt = W().slept + 1000;
+    return TRUE;
+  }
   EndOtherRun();
   return TRUE;
 }
@@ -74,6 +79,10 @@ HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::strin
 }
 
 bool OtherRunEnded() { return W().otherRun && W().otherRun->ended; }
+
+void OtherRunEndsLate() {
+  if (W().otherRun) W().otherRun->endsLate = true;
+}
 
 void StopOtherRun() {
   if (W().otherRun) W().otherRun->stopped = true;
@@ -199,6 +208,12 @@ void OtherRunsWaitingFor(const std::string &lockName) {
   for (OtherSave &save : W().otherSaves) {
     if (save.waiting && save.lockName == lockName) Perform(save);
   }
+}
+
+void OtherRunMayEnd() {
+  if (W().otherRun && W().otherRun->closing && !W().otherRun->ended &&
+      W().slept >= W().otherRun->endsAt)
+    EndOtherRun();
 }
 
 bool OtherRunRunning(DWORD processId) {

@@ -48,6 +48,7 @@ void ClockMoves(int ms) {
     Log("foreground desktop");
   }
   HostRuns(false);
+  OtherRunMayEnd();
 }
 
 }  // namespace sim::detail

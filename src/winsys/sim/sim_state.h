@@ -90,6 +90,9 @@ struct OtherRunRec {
   bool ended = false;
   bool stopped = false;
   bool askedByPost = false;
+  bool endsLate = false;
+  bool closing = false;  // gave way, not ended yet
+  int endsAt = 0;
   std::string historyFile;
   std::string query;
 };
@@ -217,6 +220,7 @@ bool CloseKernelObject(HANDLE handle);
 
 // Other runs (sim_other_run.cpp).
 bool OtherRunRunning(DWORD processId);
+void OtherRunMayEnd();  // once the clock has moved
 bool OtherRunStopped(HWND form);
 void PostedToOtherRun(HWND form, UINT msg);
 // Another run's save, due now, as the program saves a new query.
