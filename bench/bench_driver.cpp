@@ -104,11 +104,6 @@ History MakeHistory(long long bytes) {
   return h;
 }
 
-bool IsVisibleMenu(HWND w) {
-  char name[16] = {};
-  return IsWindowVisible(w) && GetClassNameA(w, name, sizeof name) && std::string(name) == "#32768";
-}
-
 bool TimeRun(const Program& program, const History& history, const Host& host, Run& run,
              std::string& error) {
   if (!WriteFileBytes(program.dat, history.before)) {

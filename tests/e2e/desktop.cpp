@@ -1,5 +1,6 @@
 #include "desktop.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace e2e {
@@ -108,6 +109,21 @@ void RemoveFolder(const std::string& path) {
     FindClose(find);
   }
   RemoveDirectoryA(path.c_str());
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(JoinPath(folder, "*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 bool MakeFreshFolder(const std::string& path) {
@@ -219,10 +235,11 @@ HWND WaitTopLevel(DWORD pid, const std::function<bool(HWND)>& match, DWORD ms) {
   return found;
 }
 
-HWND WaitMenu(DWORD pid, DWORD ms) {
-  return WaitTopLevel(
-      pid, [](HWND w) { return IsWindowVisible(w) && ClassOf(w) == "#32768"; }, ms);
-}
+bool IsVisibleMenu(HWND w) { return IsWindowVisible(w) && ClassOf(w) == "#32768"; }
+
+HWND FindMenu(DWORD pid) { return FindTopLevel(pid, IsVisibleMenu); }
+
+HWND WaitMenu(DWORD pid, DWORD ms) { return WaitTopLevel(pid, IsVisibleMenu, ms); }
 
 HWND WaitMessageBox(DWORD pid, DWORD ms) {
   return WaitTopLevel(

@@ -30,6 +30,8 @@ bool ReadFileBytes(const std::string& path, std::string& out);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 bool MakeFreshFolder(const std::string& path);
+// The names in a folder, without "." and "..", sorted.
+std::vector<std::string> NamesIn(const std::string& folder);
 void RemoveFolder(const std::string& path);
 
 // A child process started with an exact command line; ended (terminated
@@ -67,7 +69,10 @@ HWND FindTopLevel(DWORD pid, const std::function<bool(HWND)>& match);
 HWND WaitTopLevel(DWORD pid, const std::function<bool(HWND)>& match, DWORD ms = kWindowWaitMs);
 bool WaitUntil(const std::function<bool()>& cond, DWORD ms);
 
-// The visible popup menu window of a process.
+// A popup menu window on the screen.
+bool IsVisibleMenu(HWND w);
+// The visible popup menu window of a process, now or within `ms`.
+HWND FindMenu(DWORD pid);
 HWND WaitMenu(DWORD pid, DWORD ms = kWindowWaitMs);
 // A visible message box of a process.
 HWND WaitMessageBox(DWORD pid, DWORD ms = kWindowWaitMs);

@@ -400,9 +400,7 @@ void BadPointScenario(const Env& env, const std::string& folder, const BadPointC
   ExpectBytes("the box text", TextOf(GetDlgItem(box, kMessageBoxTextId)), c.text);
   Expect(IsButton(box, IDOK) && !IsButton(box, IDCANCEL) && !IsButton(box, IDNO),
          "the box should have an OK button only");
-  Expect(!FindTopLevel(stage.tobrel.Pid(),
-                       [](HWND w) { return IsWindowVisible(w) && ClassOf(w) == "#32768"; }),
-         "a menu is open beside the box");
+  Expect(!FindMenu(stage.tobrel.Pid()), "a menu is open beside the box");
   PostMessageA(box, WM_COMMAND, IDOK, 0);
 
   const HWND form = WaitTopLevel(stage.tobrel.Pid(), [](HWND w) {
@@ -508,24 +506,9 @@ void WriteFailureScenario(const Env& env, const std::string& folder, const Write
 
 // The file names in a folder, sorted, one space between.
 std::string FolderListing(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(JoinPath(folder, "*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  std::sort(names.begin(), names.end());
   std::string list;
-  for (const std::string& name : names) list += (list.empty() ? "" : " ") + name;
+  for (const std::string& name : NamesIn(folder)) list += (list.empty() ? "" : " ") + name;
   return list;
-}
-
-HWND VisibleMenuOf(DWORD pid) {
-  return FindTopLevel(pid, [](HWND w) { return IsWindowVisible(w) && ClassOf(w) == "#32768"; });
 }
 
 // No temporary file of a run is left behind.
@@ -730,9 +713,9 @@ void HeldPastLimitScenario(const Env& env, const std::string& folder) {
   fingers.LetGoAt(started + TicksOfMs(1600));
   WaitUntil(
       [&] {
-        Expect(!VisibleMenuOf(stage.tobrel.Pid()),
-               "a menu appeared " + std::to_string(MsOfTicks(Ticks() - started)) +
-                   " ms after the start" + fingers.Timing());
+        Expect(!FindMenu(stage.tobrel.Pid()), "a menu appeared " +
+                                                  std::to_string(MsOfTicks(Ticks() - started)) +
+                                                  " ms after the start" + fingers.Timing());
         return !stage.tobrel.Running();
       },
       kExitWaitMs);
@@ -852,8 +835,7 @@ void DoublePressScenario(const Env& env, const std::string& folder, DWORD gapMs,
   size_t kept = 2;
   const DWORD deadline = GetTickCount() + kExitWaitMs;
   while (kept == 2) {
-    const bool menus[] = {VisibleMenuOf(runs[0]->Pid()) != nullptr,
-                          VisibleMenuOf(runs[1]->Pid()) != nullptr};
+    const bool menus[] = {FindMenu(runs[0]->Pid()) != nullptr, FindMenu(runs[1]->Pid()) != nullptr};
     Expect(!(menus[0] && menus[1]), "both runs show a menu at once");
     for (size_t i = 0; i < 2; ++i)
       if (menus[i] && !runs[1 - i]->Running()) kept = i;

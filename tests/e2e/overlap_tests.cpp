@@ -231,20 +231,10 @@ class Stage {
   }
 
   void ExpectOnlyExeAndHistory() const {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(JoinPath(folder_, "*").c_str(), &found);
+    const std::vector<std::string> names = NamesIn(folder_);
     std::string list;
-    int names = 0;
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        list += " " + name;
-        ++names;
-      } while (FindNextFileA(search, &found));
-      FindClose(search);
-    }
-    Expect(names == 2, "the folder holds" + list + ", expected tobrel.exe and tobrel.dat");
+    for (const std::string& name : names) list += " " + name;
+    Expect(names.size() == 2, "the folder holds" + list + ", expected tobrel.exe and tobrel.dat");
   }
 
   const std::string& Dat() const { return dat_; }
@@ -292,8 +282,7 @@ Process* LastMenuRun(Stage& stage) {
   Process* showing = nullptr;
   for (auto& run : stage.runs) {
     if (!run->Running()) continue;
-    if (showing || !FindTopLevel(run->Pid(), [](HWND w) { return IsVisibleOfClass(w, "#32768"); }))
-      return nullptr;
+    if (showing || !FindMenu(run->Pid())) return nullptr;
     showing = run.get();
   }
   return showing;
