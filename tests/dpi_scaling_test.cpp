@@ -27,10 +27,9 @@ TEST_F(ScaledDisplay, TheErrorFormScalesItsSizeAndFontButNotItsPosition) {
     NewProcess();
     sim::SetDpi(c.dpi);
     EXPECT_EQ(Run("a 5"), 0);
-    std::vector<sim::ProgramWindow> Windows = sim::ProgramWindows();
-    auto Form = std::find_if(Windows.begin(), Windows.end(),
-                             [](const sim::ProgramWindow &W) { return W.everShown; });
-    ASSERT_NE(Form, Windows.end());
+    const std::vector<sim::ProgramWindow> Shown = ShownWindows();
+    ASSERT_EQ(Shown.size(), 1u);
+    const sim::ProgramWindow *Form = &Shown[0];
     EXPECT_EQ(Form->x, 192);
     EXPECT_EQ(Form->y, 133);
     EXPECT_EQ(Form->width, c.width);
@@ -54,10 +53,9 @@ TEST_F(ScaledDisplay, TheErrorFormDraggedToAMonitorOfAnotherScaleTakesItsSizeAnd
     sim::SetDpi(c.from);
     sim::DragShownWindowToDpi(c.to);
     EXPECT_EQ(Run("a 5"), 0);  // also: the font it replaced was deleted
-    std::vector<sim::ProgramWindow> Windows = sim::ProgramWindows();
-    auto Form = std::find_if(Windows.begin(), Windows.end(),
-                             [](const sim::ProgramWindow &W) { return W.everShown; });
-    ASSERT_NE(Form, Windows.end());
+    const std::vector<sim::ProgramWindow> Shown = ShownWindows();
+    ASSERT_EQ(Shown.size(), 1u);
+    const sim::ProgramWindow *Form = &Shown[0];
     EXPECT_EQ(Form->x, 192);
     EXPECT_EQ(Form->y, 133);
     EXPECT_EQ(Form->width, c.width);

@@ -100,28 +100,35 @@ TEST_F(HostControl, NothingToReadIsNoError) {
   }
 }
 
-TEST_F(HostControl, WithNothingOnTheDesktopNoControlIsTargeted) {
-  EXPECT_EQ(Capture(), "");
-  EXPECT_EQ(HostWindow, nullptr);
-  EXPECT_EQ(TargetControl, nullptr);
-  EXPECT_EQ(TargetTextEnd, 1);
-}
-
-TEST_F(HostControl, WhateverHasTheFocusIsRead) {
-  // A host that ignores Alt+K leaves the focus where it was.
-  sim::Host Host = sim::StartHost("text");
-  sim::SetHostIgnoresAltK(true);
-  EXPECT_EQ(Capture(), "Search");
-  EXPECT_EQ(TargetControl, Host.other);
-  EXPECT_EQ(sim::TextOf(Host.field), "text");
-}
-
-TEST_F(HostControl, WithoutAHostTheForegroundProgramsFocusedFieldIsUsed) {
-  sim::Host Other = sim::StartOtherApp("Notepad", "some text");
-  EXPECT_EQ(Capture(), "some text");
-  EXPECT_EQ(HostWindow, nullptr);
-  EXPECT_EQ(TargetControl, Other.field);
-  EXPECT_EQ(sim::AttachedThreads(), 0);
+TEST_F(HostControl, WhatIsCapturedWhenAltKReachesNoQueryField) {
+  struct Case {
+    const char *name;
+    HWND (*arrange)();  // the control that must be read
+    std::string query;
+    bool hostFound;
+  } cases[] = {
+      {"nothing on the desktop: no control", [] { return HWND{}; }, "", false},
+      // A host that ignores Alt+K leaves the focus where it was.
+      {"a host that ignores Alt+K: whatever has the focus",
+       [] {
+         const sim::Host Host = sim::StartHost("text");
+         sim::SetHostIgnoresAltK(true);
+         return Host.other;
+       },
+       "Search", true},
+      {"no host: the foreground program's focused field",
+       [] { return sim::StartOtherApp("Notepad", "some text").field; }, "some text", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Reset();
+    const HWND Target = c.arrange();
+    EXPECT_EQ(Capture(), c.query);
+    EXPECT_EQ(HostWindow != nullptr, c.hostFound);
+    EXPECT_EQ(TargetControl, Target);
+    EXPECT_EQ(TargetTextEnd, static_cast<int>(c.query.size()) + 1);
+    EXPECT_EQ(sim::AttachedThreads(), 0);
+  }
 }
 
 TEST_F(HostControl, OwnForegroundWindowIsReadWithoutAttaching) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "journal.h"
+#include "lines.h"
 #include "new_process.h"
 #include "sim/sim.h"
 
@@ -39,12 +40,12 @@ class ProgramRun : public ::testing::Test {
 
   static std::string History() { return sim::FileBytes(kHistoryFile).value_or("<none>"); }
 
-  // True when a window of the program was ever on the screen.
-  static bool AnyWindowShown() {
-    const std::vector<sim::ProgramWindow> Windows = sim::ProgramWindows();
-    return std::any_of(Windows.begin(), Windows.end(),
-                       [](const sim::ProgramWindow &Window) { return Window.everShown; });
+  // The windows of the program that were ever on the screen.
+  static std::vector<sim::ProgramWindow> ShownWindows() {
+    std::vector<sim::ProgramWindow> Shown;
+    for (const sim::ProgramWindow &Window : sim::ProgramWindows())
+      if (Window.everShown) Shown.push_back(Window);
+    return Shown;
   }
+  static bool AnyWindowShown() { return !ShownWindows().empty(); }
 };
-
-using Lines = std::vector<std::string>;

@@ -2,9 +2,8 @@
 
 #include "history/query_history.h"
 #include "journal.h"
+#include "lines.h"
 #include "sim/sim.h"
-
-using Lines = std::vector<std::string>;
 
 namespace {
 

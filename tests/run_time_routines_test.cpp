@@ -3,9 +3,8 @@
 #include "classlib/exceptions.h"
 #include "classlib/params.h"
 #include "classlib/sysutils.h"
+#include "lines.h"
 #include "sim/sim.h"
-
-using Lines = std::vector<std::string>;
 
 TEST(CommandLine, SplitsByThePlatformRule) {
   struct Case {

@@ -144,10 +144,9 @@ TEST_F(ProgramRun, ABadCoordinateTouchesNothingAndShowsTheForm) {
 
 TEST_F(ProgramRun, TheFormShownAfterAnErrorHasItsStoredSettings) {
   Run("a 5");
-  std::vector<sim::ProgramWindow> Windows = sim::ProgramWindows();
-  auto Form = std::find_if(Windows.begin(), Windows.end(),
-                           [](const sim::ProgramWindow &W) { return W.everShown; });
-  ASSERT_NE(Form, Windows.end());
+  const std::vector<sim::ProgramWindow> Shown = ShownWindows();
+  ASSERT_EQ(Shown.size(), 1u);
+  const sim::ProgramWindow *Form = &Shown[0];
   EXPECT_EQ(Form->caption, "tobrel");
   EXPECT_EQ(Form->x, 192);
   EXPECT_EQ(Form->y, 133);
@@ -156,9 +155,6 @@ TEST_F(ProgramRun, TheFormShownAfterAnErrorHasItsStoredSettings) {
   EXPECT_EQ(Form->fontFace, "ＭＳ Ｐゴシック");
   EXPECT_EQ(Form->fontHeight, -12);
   EXPECT_EQ(Form->fontCharSet, static_cast<DWORD>(SHIFTJIS_CHARSET));
-  EXPECT_EQ(std::count_if(Windows.begin(), Windows.end(),
-                          [](const sim::ProgramWindow &W) { return W.everShown; }),
-            1);
 }
 
 TEST_F(ProgramRun, HistoryFaultsBeforeTheMenuShowTheirError) {

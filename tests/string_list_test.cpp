@@ -2,9 +2,8 @@
 
 #include "classlib/exceptions.h"
 #include "classlib/string_list.h"
+#include "lines.h"
 #include "sim/sim.h"
-
-using Lines = std::vector<std::string>;
 
 namespace {
 
