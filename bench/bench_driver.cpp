@@ -67,17 +67,6 @@ struct History {
   std::string after;   // what the run must leave
 };
 
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 long long FileSize(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
@@ -111,7 +100,7 @@ bool TimeRun(const Program& program, const History& history, const Host& host, R
     return false;
   }
   Process process;
-  const double start = Now();
+  const double start = NowMs();
   if (!process.Start(program.exe, kMenuPoint, "", error)) return false;
   HWND menu = nullptr;
   while (!(menu = FindTopLevel(process.Pid(), IsVisibleMenu))) {
@@ -119,22 +108,22 @@ bool TimeRun(const Program& program, const History& history, const Host& host, R
       error = program.name + " ended before its menu appeared";
       return false;
     }
-    if (Now() - start > kMenuWaitMs) {
+    if (NowMs() - start > kMenuWaitMs) {
       error = program.name + ": no menu within " + std::to_string(kMenuWaitMs / 1000) + " s";
       return false;
     }
     Sleep(1);
   }
-  const double shown = Now();
+  const double shown = NowMs();
   Sleep(kSettleMs);
-  const double close = Now();
+  const double close = NowMs();
   PressKey(VK_ESCAPE);
   DWORD code = 0;
   if (!process.WaitExit(kRunExitWaitMs, code)) {
     error = program.name + " did not end after Escape";
     return false;
   }
-  const double ended = Now();
+  const double ended = NowMs();
   std::string dat;
   run.startToMenu = shown - start;
   run.closeToExit = ended - close;

@@ -9,58 +9,39 @@ namespace {
 
 class ScaledDisplay : public ProgramRun {};
 
+// Opened on a display of `dpi`, or dragged from there to a monitor of
+// `draggedTo`, where the form takes the size the system suggests.
 TEST_F(ScaledDisplay, TheErrorFormScalesItsSizeAndFontButNotItsPosition) {
   struct Case {
     int dpi;
+    int draggedTo;  // 0: stays
     int width, height, fontHeight;
   } cases[] = {
-      {96, 112, 64, -12},
-      {120, 140, 80, -15},
-      {144, 168, 96, -18},
-      {192, 224, 128, -24},
-      {72, 84, 48, -9},
+      {96, 0, 112, 64, -12},
+      {120, 0, 140, 80, -15},
+      {144, 0, 168, 96, -18},
+      {192, 0, 224, 128, -24},
+      {72, 0, 84, 48, -9},
       // Not a whole multiple: 116.67, 66.67 and -12.5 round half away from zero.
-      {100, 117, 67, -13},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.dpi);
-    NewProcess();
-    sim::SetDpi(c.dpi);
-    EXPECT_EQ(Run("a 5"), 0);
-    const std::vector<sim::ProgramWindow> Shown = ShownWindows();
-    ASSERT_EQ(Shown.size(), 1u);
-    const sim::ProgramWindow *Form = &Shown[0];
-    EXPECT_EQ(Form->x, 192);
-    EXPECT_EQ(Form->y, 133);
-    EXPECT_EQ(Form->width, c.width);
-    EXPECT_EQ(Form->height, c.height);
-    EXPECT_EQ(Form->fontHeight, c.fontHeight);
-  }
-}
-
-TEST_F(ScaledDisplay, TheErrorFormDraggedToAMonitorOfAnotherScaleTakesItsSizeAndFont) {
-  struct Case {
-    int from, to;
-    int width, height, fontHeight;
-  } cases[] = {
+      {100, 0, 117, 67, -13},
       {96, 144, 168, 96, -18},
       {144, 96, 112, 64, -12},
       {96, 120, 140, 80, -15},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to) + " dpi");
+    SCOPED_TRACE(std::to_string(c.dpi) + " dpi, dragged to " + std::to_string(c.draggedTo));
     NewProcess();
-    sim::SetDpi(c.from);
-    sim::DragShownWindowToDpi(c.to);
-    EXPECT_EQ(Run("a 5"), 0);  // also: the font it replaced was deleted
+    sim::SetDpi(c.dpi);
+    if (c.draggedTo) sim::DragShownWindowToDpi(c.draggedTo);
+    EXPECT_EQ(Run("a 5"), 0);  // also: a font it replaced was deleted
     const std::vector<sim::ProgramWindow> Shown = ShownWindows();
     ASSERT_EQ(Shown.size(), 1u);
-    const sim::ProgramWindow *Form = &Shown[0];
-    EXPECT_EQ(Form->x, 192);
-    EXPECT_EQ(Form->y, 133);
-    EXPECT_EQ(Form->width, c.width);
-    EXPECT_EQ(Form->height, c.height);
-    EXPECT_EQ(Form->fontHeight, c.fontHeight);
+    const sim::ProgramWindow &Form = Shown[0];
+    EXPECT_EQ(Form.x, 192);
+    EXPECT_EQ(Form.y, 133);
+    EXPECT_EQ(Form.width, c.width);
+    EXPECT_EQ(Form.height, c.height);
+    EXPECT_EQ(Form.fontHeight, c.fontHeight);
   }
 }
 

@@ -18,6 +18,17 @@ const DWORD kPollMs = 20;
 const DWORD kWindowWaitMs = 8000;
 const DWORD kExitWaitMs = 10000;
 
+// A scenario that fails throws its reason.
+struct Failure {
+  std::string why;
+};
+[[noreturn]] void Fail(const std::string& why);
+void Expect(bool ok, const std::string& why);
+
+// Milliseconds on QueryPerformanceCounter's clock (GetTickCount moves in
+// 16 ms steps).
+double NowMs();
+
 std::string JoinPath(const std::string& dir, const std::string& name);
 std::string LastErrorText();
 

@@ -19,16 +19,6 @@ using namespace e2e;
 
 namespace {
 
-struct Failure {
-  std::string why;
-};
-
-[[noreturn]] void Fail(const std::string& why) { throw Failure{why}; }
-
-void Expect(bool ok, const std::string& why) {
-  if (!ok) Fail(why);
-}
-
 void ExpectBytes(const std::string& what, const std::string& got, const std::string& want) {
   if (got != want) Fail(what + " is " + Escaped(got) + ", expected " + Escaped(want));
 }

@@ -23,16 +23,6 @@ using namespace e2e;
 
 namespace {
 
-struct Failure {
-  std::string why;
-};
-
-[[noreturn]] void Fail(const std::string& why) { throw Failure{why}; }
-
-void Expect(bool ok, const std::string& why) {
-  if (!ok) Fail(why);
-}
-
 struct Env {
   std::string tobrel;
   std::string vqhost;
@@ -46,41 +36,15 @@ std::string QueryText(int n) {
   return text;
 }
 
-double NowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-bool ReadUnlocked(const std::string& path, std::string& out);
-
 // Read under the program's own lock for the file, as another run would: a
 // rename onto a file that someone holds open fails, whatever it shares.
-bool ReadShared(const std::string& path, std::string& out) {
+bool ReadLocked(const std::string& path, std::string& out) {
   static HANDLE lock = CreateMutexA(nullptr, FALSE, "Ttobrel.History");
   const DWORD waited = WaitForSingleObject(lock, 5000);
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) return false;
-  const bool read = ReadUnlocked(path, out);
+  const bool read = ReadFileBytes(path, out);
   ReleaseMutex(lock);
   return read;
-}
-
-bool ReadUnlocked(const std::string& path, std::string& out) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  out.clear();
-  char buf[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buf, sizeof(buf), &got, nullptr) && got > 0) out.append(buf, got);
-  CloseHandle(file);
-  return true;
 }
 
 std::vector<std::string> LinesOf(const std::string& bytes) {
@@ -159,7 +123,7 @@ class Watcher {
     std::string last;
     while (!stop_) {
       std::string bytes;
-      if (ReadShared(dat_, bytes) && bytes != last) {
+      if (ReadLocked(dat_, bytes) && bytes != last) {
         for (const std::string& line : LinesOf(bytes)) seen.insert(line);
         last = bytes;
       }
@@ -226,7 +190,7 @@ class Stage {
 
   std::vector<std::string> History() const {
     std::string bytes;
-    ReadShared(dat_, bytes);
+    ReadLocked(dat_, bytes);
     return LinesOf(bytes);
   }
 
