@@ -30,12 +30,12 @@
 #define TEMPORARY_NAMES 16
 
 typedef struct {
-  char* text;
+  char *text;
   int length;
 } Line;
 
 typedef struct {
-  Line* lines;
+  Line *lines;
   int count;
   int capacity;
 } Lines;
@@ -48,7 +48,7 @@ static int given_up; /* another run asked for the screen */
 /* Menu commands: word and history entries, in menu order. */
 static Lines entries;
 
-static void lines_insert(Lines* list, int index, char* text, int length) {
+static void lines_insert(Lines *list, int index, char *text, int length) {
   if (list->count == list->capacity) {
     list->capacity = list->capacity ? list->capacity * 2 : 16;
     list->lines = realloc(list->lines, (size_t)list->capacity * sizeof(Line));
@@ -60,8 +60,8 @@ static void lines_insert(Lines* list, int index, char* text, int length) {
   list->count++;
 }
 
-static char* copy_bytes(const char* bytes, int length) {
-  char* text = malloc((size_t)length + 1);
+static char *copy_bytes(const char *bytes, int length) {
+  char *text = malloc((size_t)length + 1);
   memcpy(text, bytes, (size_t)length);
   text[length] = '\0';
   return text;
@@ -69,7 +69,7 @@ static char* copy_bytes(const char* bytes, int length) {
 
 /* A named lock, held until unlock; NULL when it could not be had in time,
  * and the run goes on unguarded as tobrel does. */
-static HANDLE lock(const char* name, DWORD ms) {
+static HANDLE lock(const char *name, DWORD ms) {
   HANDLE mutex = CreateMutexA(NULL, FALSE, name);
   DWORD wait;
   if (!mutex) return NULL;
@@ -88,7 +88,7 @@ static void unlock(HANDLE mutex) {
 /* The popup point: two integer parameters, else the mouse pointer. */
 static POINT popup_point(void) {
   POINT point;
-  const char* cmd = GetCommandLineA();
+  const char *cmd = GetCommandLineA();
   char params[3][32];
   int count = 0;
   /* Skip the program's own (possibly quoted) path. */
@@ -204,7 +204,7 @@ static HWND foreign_focus(void) {
   return focus;
 }
 
-static int capture_query(char* query) {
+static int capture_query(char *query) {
   char buffer[256] = {0}, class_name[16] = {0};
   HANDLE guard = lock(FORM_CLASS ".Capture", CAPTURE_LOCK_MS);
   int size, length, i = 0;
@@ -236,10 +236,10 @@ static int capture_query(char* query) {
 }
 
 /* The whole of a file, or NULL; *size gets its length. */
-static char* read_file(const char* file_name, DWORD share, DWORD* size) {
+static char *read_file(const char *file_name, DWORD share, DWORD *size) {
   HANDLE file =
       CreateFileA(file_name, GENERIC_READ, share, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-  char* content = malloc(1);
+  char *content = malloc(1);
   char chunk[4096];
   DWORD got;
   *size = 0;
@@ -257,7 +257,7 @@ static char* read_file(const char* file_name, DWORD share, DWORD* size) {
 }
 
 /* Lines split at CR, LF or CR LF, up to a NUL. */
-static Lines split_lines(const char* content, DWORD size) {
+static Lines split_lines(const char *content, DWORD size) {
   Lines lines = {0};
   int start = 0, end = (int)size;
   for (int i = 0; i < end; i++) {
@@ -274,7 +274,7 @@ static Lines split_lines(const char* content, DWORD size) {
 }
 
 /* The lines, each ended by CR LF. */
-static char* join_lines(const Lines* lines, size_t* size) {
+static char *join_lines(const Lines *lines, size_t *size) {
   char *content, *at;
   *size = 0;
   for (int i = 0; i < lines->count; i++) *size += (size_t)lines->lines[i].length + 2;
@@ -288,11 +288,11 @@ static char* join_lines(const Lines* lines, size_t* size) {
   return content;
 }
 
-static Lines load_history(const char* file_name, char** loaded, size_t* loaded_size) {
+static Lines load_history(const char *file_name, char **loaded, size_t *loaded_size) {
   HANDLE guard = lock(FORM_CLASS ".History", HISTORY_LOCK_MS);
   Lines history = {0};
   DWORD size;
-  char* content;
+  char *content;
   DWORD attributes = GetFileAttributesA(file_name);
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     HANDLE file = CreateFileA(file_name, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS,
@@ -309,7 +309,7 @@ static Lines load_history(const char* file_name, char** loaded, size_t* loaded_s
   return history;
 }
 
-static void promote_query(Lines* history, const char* query, int length) {
+static void promote_query(Lines *history, const char *query, int length) {
   for (int i = 0; i < history->count; i++) {
     if (CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, history->lines[i].text,
                        history->lines[i].length, query, length) == CSTR_EQUAL) {
@@ -322,7 +322,7 @@ static void promote_query(Lines* history, const char* query, int length) {
   if (length > 0) lines_insert(history, 0, copy_bytes(query, length), length);
 }
 
-static void trim_history(Lines* history) {
+static void trim_history(Lines *history) {
   if (history->count <= KEPT_LINES) return;
   memmove(history->lines + KEPT_LINES, history->lines + KEPT_LINES + 1,
           (size_t)(history->count - KEPT_LINES - 1) * sizeof(Line));
@@ -331,7 +331,7 @@ static void trim_history(Lines* history) {
 
 /* Where file_name is a link, the file it leads to; file_name itself
  * otherwise. */
-static void final_path(const char* file_name, char* target, DWORD size) {
+static void final_path(const char *file_name, char *target, DWORD size) {
   HANDLE file = CreateFileA(file_name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
   char final[MAX_PATH];
@@ -350,9 +350,9 @@ static void final_path(const char* file_name, char* target, DWORD size) {
 }
 
 /* Temporary files of earlier saves, NAME.dat.*.tmp; one still open stays. */
-static void remove_leftovers(const char* target) {
+static void remove_leftovers(const char *target) {
   char pattern[MAX_PATH + 8], path[MAX_PATH + 8];
-  const char* slash = strrchr(target, '\\');
+  const char *slash = strrchr(target, '\\');
   int folder = slash ? (int)(slash - target) + 1 : 0;
   WIN32_FIND_DATAA found;
   HANDLE search;
@@ -371,20 +371,20 @@ static void remove_leftovers(const char* target) {
 /* Under the lock: another run's save since the read gets this run's query
  * applied to it; then a temporary file of this run, renamed over the
  * history file. A read-only history stays as it is. */
-static void save_history(const char* file_name, Lines* history, const char* loaded,
-                         size_t loaded_size, const char* query, int query_length) {
+static void save_history(const char *file_name, Lines *history, const char *loaded,
+                         size_t loaded_size, const char *query, int query_length) {
   HANDLE guard = lock(FORM_CLASS ".History", HISTORY_LOCK_MS);
   char temporary[MAX_PATH + 40], target[MAX_PATH];
-  char* content;
+  char *content;
   size_t size;
   DWORD written, attributes, current_size;
   HANDLE file = INVALID_HANDLE_VALUE;
-  char* current =
+  char *current =
       read_file(file_name, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &current_size);
   if (current) {
     Lines now = split_lines(current, current_size);
     size_t now_size;
-    char* now_text = join_lines(&now, &now_size);
+    char *now_text = join_lines(&now, &now_size);
     if (now_size != loaded_size || memcmp(now_text, loaded, now_size) != 0) {
       promote_query(&now, query, query_length);
       trim_history(&now);
@@ -430,7 +430,7 @@ static LRESULT CALLBACK owner_proc(HWND window, UINT message, WPARAM wparam, LPA
   return DefWindowProcA(window, message, wparam, lparam);
 }
 
-static int is_line(const Line* entry) { return entry->length == 1 && entry->text[0] == '-'; }
+static int is_line(const Line *entry) { return entry->length == 1 && entry->text[0] == '-'; }
 
 static void popup(HINSTANCE instance, POINT point, int first_history) {
   HMENU menu = CreatePopupMenu();
@@ -460,14 +460,14 @@ static void popup(HINSTANCE instance, POINT point, int first_history) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR args, int show) {
   char query[256], module[MAX_PATH] = {0}, history_name[MAX_PATH + 8];
-  char* loaded;
+  char *loaded;
   size_t loaded_size;
   int query_length, start = 0, first_history;
   Lines history;
   MSG message;
   POINT point;
   HDC screen;
-  char* dot;
+  char *dot;
   (void)previous;
   (void)args;
   (void)show;

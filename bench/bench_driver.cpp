@@ -26,7 +26,7 @@
 
 #include "desktop.h"
 
-using namespace e2e;
+using namespace desktop;
 
 namespace {
 
@@ -67,7 +67,7 @@ struct History {
   std::string after;   // what the run must leave
 };
 
-long long FileSize(const std::string& path) {
+long long FileSize(const std::string &path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
   return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -84,7 +84,7 @@ History MakeHistory(long long bytes) {
     std::snprintf(line, sizeof line, "history line %08d, a past query of the bench", i);
     lines.push_back(line);
   }
-  for (const std::string& line : lines) h.before += line + "\r\n";
+  for (const std::string &line : lines) h.before += line + "\r\n";
   h.after = std::string(kQuery) + "\r\n";
   for (int i = 0; i < h.lines; i++) {
     if (i != 3) h.after += lines[static_cast<size_t>(i)] + "\r\n";
@@ -93,8 +93,8 @@ History MakeHistory(long long bytes) {
   return h;
 }
 
-bool TimeRun(const Program& program, const History& history, const Host& host, Run& run,
-             std::string& error) {
+bool TimeRun(const Program &program, const History &history, const Host &host, Run &run,
+             std::string &error) {
   if (!WriteFileBytes(program.dat, history.before)) {
     error = "cannot write " + program.dat;
     return false;
@@ -103,7 +103,7 @@ bool TimeRun(const Program& program, const History& history, const Host& host, R
   const double start = NowMs();
   if (!process.Start(program.exe, kMenuPoint, "", error)) return false;
   HWND menu = nullptr;
-  while (!(menu = FindTopLevel(process.Pid(), IsVisibleMenu))) {
+  while (!(menu = FindMenu(process.Pid()))) {
     if (!process.Running()) {
       error = program.name + " ended before its menu appeared";
       return false;
@@ -150,7 +150,7 @@ struct Stats {
 // true median with at least 95 % confidence: the order statistics k and
 // n + 1 - k, k the largest with P(Binomial(n, 1/2) < k) <= 2.5 %. False
 // when v is too short for any such interval (five values or fewer).
-bool MedianInterval(std::vector<double> v, double& median, double& low, double& high) {
+bool MedianInterval(std::vector<double> v, double &median, double &low, double &high) {
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
   median = Quantile(v, 0.5);
@@ -170,7 +170,7 @@ bool MedianInterval(std::vector<double> v, double& median, double& low, double& 
   return true;
 }
 
-Stats Of(const std::vector<double>& v) {
+Stats Of(const std::vector<double> &v) {
   return {Quantile(v, 0), Quantile(v, 0.5), Quantile(v, 0.9)};
 }
 
@@ -189,10 +189,10 @@ std::string SizeText(long long bytes) {
 }
 
 // close->exit of `name` at this size, by round.
-std::map<int, double> ExitByRound(const std::vector<Run>& runs, const std::string& name,
+std::map<int, double> ExitByRound(const std::vector<Run> &runs, const std::string &name,
                                   long long bytes) {
   std::map<int, double> byRound;
-  for (const Run& r : runs) {
+  for (const Run &r : runs) {
     if (r.program == name && r.historyBytes == bytes) byRound[r.round] = r.closeToExit;
   }
   return byRound;
@@ -201,16 +201,16 @@ std::map<int, double> ExitByRound(const std::vector<Run>& runs, const std::strin
 // The table for one history size; all figures in milliseconds.
 // Adds each program's summary row to `summary`, one text a program, and
 // the comparisons' rows to `compare`.
-void PrintTable(const History& history, const std::vector<Program>& programs,
-                const std::vector<Run>& runs, std::map<std::string, std::string>& summary,
-                std::string& compare) {
+void PrintTable(const History &history, const std::vector<Program> &programs,
+                const std::vector<Run> &runs, std::map<std::string, std::string> &summary,
+                std::string &compare) {
   std::printf("\nhistory %s (%d lines), %s\n", SizeText(history.bytes).c_str(), history.lines,
               "times in ms: min / median / p90");
   std::printf("  %-8s %8s %26s %26s\n", "program", "exe B", "start->menu", "close->exit");
   std::map<std::string, Stats> menu, exit;
-  for (const Program& p : programs) {
+  for (const Program &p : programs) {
     std::vector<double> toMenu, toExit;
-    for (const Run& r : runs) {
+    for (const Run &r : runs) {
       if (r.program == p.name && r.historyBytes == history.bytes) {
         toMenu.push_back(r.startToMenu);
         toExit.push_back(r.closeToExit);
@@ -218,8 +218,8 @@ void PrintTable(const History& history, const std::vector<Program>& programs,
     }
     menu[p.name] = Of(toMenu);
     exit[p.name] = Of(toExit);
-    const Stats& m = menu[p.name];
-    const Stats& e = exit[p.name];
+    const Stats &m = menu[p.name];
+    const Stats &e = exit[p.name];
     std::printf("  %-8s %8lld %8s %8s %8s %8s %8s %8s   (%zu runs)\n", p.name.c_str(), p.bytes,
                 Fixed(m.min).c_str(), Fixed(m.median).c_str(), Fixed(m.p90).c_str(),
                 Fixed(e.min).c_str(), Fixed(e.median).c_str(), Fixed(e.p90).c_str(), toMenu.size());
@@ -232,10 +232,10 @@ void PrintTable(const History& history, const std::vector<Program>& programs,
   // The first program against each later one. close->exit is a few
   // milliseconds, so its ratio swings with little: the difference of the
   // runs of each round, A and B one after the other, says more.
-  const std::string& a = programs[0].name;
+  const std::string &a = programs[0].name;
   const std::map<int, double> exitA = ExitByRound(runs, a, history.bytes);
   for (size_t i = 1; i < programs.size(); i++) {
-    const std::string& b = programs[i].name;
+    const std::string &b = programs[i].name;
     const double menuB = menu[b].median - kCaptureWaitMs;
     const double menuRatio = menuB > 0 ? (menu[a].median - kCaptureWaitMs) / menuB : 0;
     const double exitRatio = exit[b].median > 0 ? exit[a].median / exit[b].median : 0;
@@ -247,7 +247,7 @@ void PrintTable(const History& history, const std::vector<Program>& programs,
             .c_str());
 
     std::vector<double> differences;
-    for (const auto& [round, ms] : ExitByRound(runs, b, history.bytes)) {
+    for (const auto &[round, ms] : ExitByRound(runs, b, history.bytes)) {
       const auto found = exitA.find(round);
       if (found != exitA.end()) differences.push_back(found->second - ms);
     }
@@ -268,7 +268,7 @@ void PrintTable(const History& history, const std::vector<Program>& programs,
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   if (argc < 8) {
     std::fprintf(stderr,
                  "usage: %s OUT_FOLDER WORK_FOLDER VQHOST_EXE ROUNDS SIZES NAME=EXE NAME=EXE...\n",
@@ -319,7 +319,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  FILE* rows = std::fopen(JoinPath(out, "runs.csv").c_str(), "w");
+  FILE *rows = std::fopen(JoinPath(out, "runs.csv").c_str(), "w");
   if (!rows) {
     std::fprintf(stderr, "cannot write into %s\n", out.c_str());
     return 1;
@@ -331,11 +331,11 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> summary;
   std::string compare;
   int failed = 0;
-  for (const auto& [bytes, rounds] : sizes) {
+  for (const auto &[bytes, rounds] : sizes) {
     const History history = MakeHistory(bytes);
     std::fprintf(stderr, "history %s: %d rounds\n", SizeText(history.bytes).c_str(), rounds);
     for (int round = -1; round < rounds; round++) {  // round -1 warms up
-      for (const Program& p : programs) {
+      for (const Program &p : programs) {
         Run run = {p.name, history.bytes, history.lines, round, 0, 0, 0, false, false};
         if (!TimeRun(p, history, host, run, error)) {
           std::fprintf(stderr, "round %d: %s\n", round, error.c_str());
@@ -362,14 +362,14 @@ int main(int argc, char** argv) {
   std::fclose(rows);
 
   // A program's rows together, so a chart can join its medians.
-  if (FILE* file = std::fopen(JoinPath(out, "summary.csv").c_str(), "w")) {
+  if (FILE *file = std::fopen(JoinPath(out, "summary.csv").c_str(), "w")) {
     std::fprintf(file,
                  "program,history_bytes,history_lines,runs,menu_min,menu_median,menu_p90,"
                  "exit_min,exit_median,exit_p90\n");
-    for (const Program& p : programs) std::fputs(summary[p.name].c_str(), file);
+    for (const Program &p : programs) std::fputs(summary[p.name].c_str(), file);
     std::fclose(file);
   }
-  if (FILE* file = std::fopen(JoinPath(out, "compare.csv").c_str(), "w")) {
+  if (FILE *file = std::fopen(JoinPath(out, "compare.csv").c_str(), "w")) {
     std::fprintf(file,
                  "program,against,history_bytes,rounds,menu_less_wait_ratio,exit_ratio,"
                  "exit_difference_median,exit_difference_low95,exit_difference_high95\n");

@@ -27,7 +27,7 @@ cp "$bin/tobrel.exe" "$demo/tobrel.exe"
 # A short history from earlier runs.
 printf 'blue sky\r\nOld Query\r\n' >"$demo/tobrel.dat"
 
-tobrel_wine "$bin/tests/e2e/demo_driver.exe" "$(tobrel_winpath "$demo")" \
+tobrel_wine "$bin/tools/desktop/demo_driver.exe" "$(tobrel_winpath "$demo")" \
   "$(tobrel_winpath "$bin/tools/vqhost/vqhost.exe")" "$x" "$y" "$@" &
 driver=$!
 

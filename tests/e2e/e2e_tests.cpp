@@ -15,11 +15,11 @@
 
 #include "desktop.h"
 
-using namespace e2e;
+using namespace desktop;
 
 namespace {
 
-void ExpectBytes(const std::string& what, const std::string& got, const std::string& want) {
+void ExpectBytes(const std::string &what, const std::string &got, const std::string &want) {
   if (got != want) Fail(what + " is " + Escaped(got) + ", expected " + Escaped(want));
 }
 
@@ -51,7 +51,7 @@ const std::vector<WORD> kEscape = {VK_ESCAPE};
 // One scenario's folder, host and tobrel run.
 class Stage {
  public:
-  Stage(const Env& env, const std::string& folder, const std::string& exeName = "tobrel.exe")
+  Stage(const Env &env, const std::string &folder, const std::string &exeName = "tobrel.exe")
       : env_(env), folder_(folder), exe_(JoinPath(folder, exeName)) {
     CreateDirectoryA(folder.c_str(), nullptr);
     Expect(CopyFileA(env.tobrel.c_str(), exe_.c_str(), FALSE) != 0,
@@ -60,9 +60,9 @@ class Stage {
     dat_ = JoinPath(folder, exeName.substr(0, dot) + ".dat");
   }
 
-  const std::string& DatPath() const { return dat_; }
+  const std::string &DatPath() const { return dat_; }
 
-  void WriteDat(const Dat& bytes) {
+  void WriteDat(const Dat &bytes) {
     if (bytes) Expect(WriteFileBytes(dat_, *bytes), "cannot write " + dat_);
   }
 
@@ -72,7 +72,7 @@ class Stage {
     return bytes;
   }
 
-  void ExpectDat(const Dat& want) const {
+  void ExpectDat(const Dat &want) const {
     const Dat got = ReadDat();
     if (!want) {
       Expect(!got, "the history file should not exist, it holds " + Escaped(got.value_or("")));
@@ -82,7 +82,7 @@ class Stage {
     }
   }
 
-  void StartHost(const std::string& field, const std::vector<std::string>& later = {},
+  void StartHost(const std::string &field, const std::vector<std::string> &later = {},
                  HostKeys keys = HostKeys::kAccel) {
     std::string error;
     Expect(host.Start(env_.vqhost, field, folder_, error, later, keys), error);
@@ -101,19 +101,19 @@ class Stage {
     Expect(host.Focus() == host.Note(), "the host's note field lost the focus");
   }
 
-  void StartTobrel(const std::string& args) { StartRun(tobrel, args); }
+  void StartTobrel(const std::string &args) { StartRun(tobrel, args); }
 
   // A run of this stage's exe in `run`.
-  void StartRun(Process& run, const std::string& args) {
+  void StartRun(Process &run, const std::string &args) {
     std::string error;
     Expect(run.Start(exe_, args, folder_, error), error);
   }
 
-  const std::string& Folder() const { return folder_; }
-  const std::string& Exe() const { return exe_; }
+  const std::string &Folder() const { return folder_; }
+  const std::string &Exe() const { return exe_; }
 
   HWND WaitMenu() {
-    HWND menu = e2e::WaitMenu(tobrel.Pid());
+    HWND menu = desktop::WaitMenu(tobrel.Pid());
     if (!menu) Fail("no popup menu appeared" + StateOfTobrel());
     return menu;
   }
@@ -144,7 +144,7 @@ class Stage {
     return " (tobrel is still running)";
   }
 
-  const Env& env_;
+  const Env &env_;
   std::string folder_;
   std::string exe_;
   std::string dat_;
@@ -164,7 +164,7 @@ struct MenuSeen {
   std::string fieldAfter;
 };
 
-MenuSeen RunMenu(Stage& stage, const MenuRun& run) {
+MenuSeen RunMenu(Stage &stage, const MenuRun &run) {
   stage.WriteDat(run.datBefore);
   stage.StartHost(run.field);
   SetCursorPos(kCursor.x, kCursor.y);
@@ -177,7 +177,7 @@ MenuSeen RunMenu(Stage& stage, const MenuRun& run) {
   return seen;
 }
 
-void ExpectMenuAt(const MenuSeen& seen, POINT want) {
+void ExpectMenuAt(const MenuSeen &seen, POINT want) {
   Expect(seen.menu.left == want.x && seen.menu.top == want.y,
          "menu top-left at " + PointText(seen.menu.left, seen.menu.top) + ", expected " +
              PointText(want.x, want.y));
@@ -186,8 +186,8 @@ void ExpectMenuAt(const MenuSeen& seen, POINT want) {
 // --- Where the menu opens -------------------------------------------------
 
 struct PointCase {
-  const char* name;
-  const char* args;
+  const char *name;
+  const char *args;
   POINT want;
 };
 
@@ -202,7 +202,7 @@ const PointCase kPointCases[] = {
 };
 
 // Escape leaves the field alone, and the query still reaches the history.
-void PointScenario(const Env& env, const std::string& folder, const PointCase& c) {
+void PointScenario(const Env &env, const std::string &folder, const PointCase &c) {
   Stage stage(env, folder);
   const MenuSeen seen = RunMenu(stage, {"red green blue", c.args, kNoFile, kEscape});
   ExpectMenuAt(seen, c.want);
@@ -213,7 +213,7 @@ void PointScenario(const Env& env, const std::string& folder, const PointCase& c
 // --- Choosing an entry ----------------------------------------------------
 
 struct ChooseCase {
-  const char* name;
+  const char *name;
   std::string field;
   Dat datBefore;
   std::vector<WORD> keys;
@@ -256,7 +256,7 @@ const std::vector<ChooseCase> kChooseCases = {
      "ＡＢ", "ＡＢ\r\nx\r\n"},
 };
 
-void ChooseScenario(const Env& env, const std::string& folder, const ChooseCase& c) {
+void ChooseScenario(const Env &env, const std::string &folder, const ChooseCase &c) {
   Stage stage(env, folder);
   const MenuSeen seen = RunMenu(stage, {c.field, "100 200", c.datBefore, c.keys});
   ExpectBytes("the field", seen.fieldAfter, c.fieldAfter);
@@ -266,7 +266,7 @@ void ChooseScenario(const Env& env, const std::string& folder, const ChooseCase&
 // --- The history file, menu dismissed -------------------------------------
 
 struct HistoryCase {
-  const char* name;
+  const char *name;
   std::string field;
   Dat datBefore;
   Dat datAfter;
@@ -306,7 +306,7 @@ const std::vector<HistoryCase> kHistoryCases = {
     {"an empty query and no history give an empty file", "", kNoFile, std::string()},
 };
 
-void HistoryScenario(const Env& env, const std::string& folder, const HistoryCase& c) {
+void HistoryScenario(const Env &env, const std::string &folder, const HistoryCase &c) {
   Stage stage(env, folder);
   const MenuSeen seen = RunMenu(stage, {c.field, "100 200", c.datBefore, kEscape});
   ExpectBytes("the field after Escape", seen.fieldAfter, c.field);
@@ -318,7 +318,7 @@ void HistoryScenario(const Env& env, const std::string& folder, const HistoryCas
 // alike are compared by their height: a hidden separator takes no room.
 
 struct ShapeCase {
-  const char* name;
+  const char *name;
   std::string field;
   std::string sameAs;
   bool same;
@@ -331,13 +331,13 @@ const ShapeCase kShapeCases[] = {
     {"a word \"-\" before the separator line merges with it", "a -", "a", true},
 };
 
-LONG MenuHeight(const Env& env, const std::string& folder, const std::string& field) {
+LONG MenuHeight(const Env &env, const std::string &folder, const std::string &field) {
   Stage stage(env, folder);
   const MenuSeen seen = RunMenu(stage, {field, "100 200", kNoFile, kEscape});
   return seen.menu.bottom - seen.menu.top;
 }
 
-void ShapeScenario(const Env& env, const std::string& folder, const ShapeCase& c) {
+void ShapeScenario(const Env &env, const std::string &folder, const ShapeCase &c) {
   const LONG h1 = MenuHeight(env, JoinPath(folder, "1"), c.field);
   const LONG h2 = MenuHeight(env, JoinPath(folder, "2"), c.sameAs);
   const std::string seen = "menu for " + Escaped(c.field) + " is " + std::to_string(h1) +
@@ -348,7 +348,7 @@ void ShapeScenario(const Env& env, const std::string& folder, const ShapeCase& c
 // No menu without a separator is at hand to compare with, so the step
 // from "" (one entry, separator hidden) to "a" (a, separator, a) must be a
 // separator more than the step from "a" to "a b" (one entry more).
-void BottomSeparatorScenario(const Env& env, const std::string& folder) {
+void BottomSeparatorScenario(const Env &env, const std::string &folder) {
   const LONG h0 = MenuHeight(env, JoinPath(folder, "1"), "");
   const LONG h1 = MenuHeight(env, JoinPath(folder, "2"), "a");
   const LONG h2 = MenuHeight(env, JoinPath(folder, "3"), "a b");
@@ -359,10 +359,10 @@ void BottomSeparatorScenario(const Env& env, const std::string& folder) {
 // --- A bad coordinate: error box, then the form --------------------------
 
 struct BadPointCase {
-  const char* name;
-  const char* exeName;
+  const char *name;
+  const char *exeName;
   std::string args;
-  const char* title;
+  const char *title;
   std::string text;
 };
 
@@ -379,7 +379,7 @@ bool IsButton(HWND box, int id) {
   return b && ClassOf(b) == "Button" && IsWindowVisible(b);
 }
 
-void BadPointScenario(const Env& env, const std::string& folder, const BadPointCase& c) {
+void BadPointScenario(const Env &env, const std::string &folder, const BadPointCase &c) {
   Stage stage(env, folder, c.exeName);
   stage.StartHost("red green blue");
   const HWND focusBefore = stage.host.Focus();
@@ -394,7 +394,7 @@ void BadPointScenario(const Env& env, const std::string& folder, const BadPointC
   PostMessageA(box, WM_COMMAND, IDOK, 0);
 
   const HWND form = WaitTopLevel(stage.tobrel.Pid(), [](HWND w) {
-    return IsWindowVisible(w) && ClassOf(w) != "#32770" && TextOf(w) == "tobrel";
+    return IsWindowVisible(w) && ClassOf(w) != kMessageBoxClass && TextOf(w) == "tobrel";
   });
   Expect(form != nullptr, "no form captioned \"tobrel\" after the box was closed");
   RECT r = {};
@@ -421,26 +421,21 @@ void BadPointScenario(const Env& env, const std::string& folder, const BadPointC
 // Holds a file open for reading, sharing reads only.
 class HeldFile {
  public:
-  explicit HeldFile(const std::string& path)
-      : h_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr)) {
-    Expect(h_ != INVALID_HANDLE_VALUE, "cannot hold " + path + " open");
+  explicit HeldFile(const std::string &path)
+      : file_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    Expect(file_.Valid(), "cannot hold " + path + " open");
   }
-  ~HeldFile() {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-  }
-  HeldFile(const HeldFile&) = delete;
-  HeldFile& operator=(const HeldFile&) = delete;
 
  private:
-  HANDLE h_;
+  ScopedHandle file_;
 };
 
 // What keeps tobrel from saving the history it has read.
 enum class Blocker { kReader, kReadOnly };
 
 struct WriteFailureCase {
-  const char* name;
+  const char *name;
   Blocker blocker;
 };
 
@@ -453,14 +448,14 @@ const WriteFailureCase kWriteFailureCases[] = {
     {"it is read-only", Blocker::kReadOnly},
 };
 
-bool IsReadOnly(const std::string& path) {
+bool IsReadOnly(const std::string &path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-void ExpectOnlyExeAndDat(const Stage& stage);
+void ExpectOnlyExeAndDat(const Stage &stage);
 
-void WriteFailureScenario(const Env& env, const std::string& folder, const WriteFailureCase& c) {
+void WriteFailureScenario(const Env &env, const std::string &folder, const WriteFailureCase &c) {
   Stage stage(env, folder);
   stage.WriteDat(std::string("old\r\n"));
   std::optional<HeldFile> held;
@@ -495,14 +490,14 @@ void WriteFailureScenario(const Env& env, const std::string& folder, const Write
 // --- The folder beside the exe ---------------------------------------------
 
 // The file names in a folder, sorted, one space between.
-std::string FolderListing(const std::string& folder) {
+std::string FolderListing(const std::string &folder) {
   std::string list;
-  for (const std::string& name : NamesIn(folder)) list += (list.empty() ? "" : " ") + name;
+  for (const std::string &name : NamesIn(folder)) list += (list.empty() ? "" : " ") + name;
   return list;
 }
 
 // No temporary file of a run is left behind.
-void ExpectOnlyExeAndDat(const Stage& stage) {
+void ExpectOnlyExeAndDat(const Stage &stage) {
   ExpectBytes("the folder's files", FolderListing(stage.Folder()), "tobrel.dat tobrel.exe");
 }
 
@@ -512,23 +507,8 @@ void ExpectOnlyExeAndDat(const Stage& stage) {
 // host binds Alt+K so that Ctrl+Alt+K does not count: the focus would stay
 // on the note field, which would then be read and overwritten.
 
-LONGLONG Ticks() {
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
-
-LONGLONG TicksOfMs(DWORD ms) {
-  LARGE_INTEGER freq;
-  QueryPerformanceFrequency(&freq);
-  return freq.QuadPart * ms / 1000;
-}
-
-LONG MsOfTicks(LONGLONG ticks) {
-  LARGE_INTEGER freq;
-  QueryPerformanceFrequency(&freq);
-  return static_cast<LONG>(ticks * 1000 / freq.QuadPart);
-}
+// Whole milliseconds, for messages.
+std::string MsText(double ms) { return std::to_string(static_cast<long>(ms)); }
 
 bool IsDown(WORD vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
@@ -549,14 +529,14 @@ class Fingers {
     if (thread_) WaitForSingleObject(warm_, kWindowWaitMs);
   }
   ~Fingers() {
-    LetGoAt(Ticks());
+    LetGoAt(NowMs());
     WaitForSingleObject(thread_, kExitWaitMs);
     CloseHandle(thread_);
     CloseHandle(go_);
     CloseHandle(warm_);
   }
-  Fingers(const Fingers&) = delete;
-  Fingers& operator=(const Fingers&) = delete;
+  Fingers(const Fingers &) = delete;
+  Fingers &operator=(const Fingers &) = delete;
 
   // Wine sets its key state to the X keyboard's when one of its windows
   // gets the X focus, which comes a little after the activation: injected
@@ -572,7 +552,8 @@ class Fingers {
     Fail("the pressed keys do not stay down");
   }
 
-  void LetGoAt(LONGLONG when) {
+  // At `when`, on NowMs()'s clock.
+  void LetGoAt(double when) {
     if (WaitForSingleObject(go_, 0) == WAIT_OBJECT_0) return;
     when_ = when;
     SetEvent(go_);
@@ -582,15 +563,14 @@ class Fingers {
   // proved nothing.
   void ExpectLetGo() {
     Expect(LetGo(kExitWaitMs), "the keys were never let go");
-    Expect(lostAt_ == 0, "a held key went up by itself " +
-                             std::to_string(MsOfTicks(when_ - lostAt_)) +
-                             " ms before it was let go");
+    Expect(lostAt_ == 0,
+           "a held key went up by itself " + MsText(when_ - lostAt_) + " ms before it was let go");
   }
 
   // How late the last key went up, for a failure's message.
   std::string Timing() {
     if (!LetGo(0)) return " (the keys were not let go yet)";
-    return " (the keys went up " + std::to_string(MsOfTicks(letGo_ - when_)) + " ms late)";
+    return " (the keys went up " + MsText(letGo_ - when_) + " ms late)";
   }
 
  private:
@@ -602,21 +582,21 @@ class Fingers {
 
   bool LetGo(DWORD ms) { return WaitForSingleObject(thread_, ms) == WAIT_OBJECT_0; }
 
-  static DWORD WINAPI Main(void* param) {
-    Fingers* self = static_cast<Fingers*>(param);
+  static DWORD WINAPI Main(void *param) {
+    Fingers *self = static_cast<Fingers *>(param);
     // A thread's first keybd_event takes 10-13 ms under Wine: this one
     // goes before any key is down, so the release later is on time.
     keybd_event(VK_F24, 0, KEYEVENTF_KEYUP, 0);
     SetEvent(self->warm_);
     WaitForSingleObject(self->go_, INFINITE);
-    for (LONGLONG now = Ticks(); now < self->when_; now = Ticks()) {
+    for (double now = NowMs(); now < self->when_; now = NowMs()) {
       // Alt aside: an Alt+K pressed meanwhile lets go of it.
       for (WORD vk : self->keys_)
         if (vk != VK_MENU && !IsDown(vk) && !self->lostAt_) self->lostAt_ = now;
       Sleep(1);
     }
     for (WORD vk : self->keys_) keybd_event(static_cast<BYTE>(vk), 0, KEYEVENTF_KEYUP, 0);
-    self->letGo_ = Ticks();
+    self->letGo_ = NowMs();
     return 0;
   }
 
@@ -624,10 +604,10 @@ class Fingers {
   HANDLE go_;
   HANDLE warm_;
   HANDLE thread_ = nullptr;
-  LONGLONG when_ = 0;  // set before go_
+  double when_ = 0;  // set before go_
   // Set by the thread; read once it has ended.
-  LONGLONG lostAt_ = 0;  // when a held key was first seen up
-  LONGLONG letGo_ = 0;
+  double lostAt_ = 0;  // when a held key was first seen up
+  double letGo_ = 0;
 };
 
 // A tobrel that forgets a key leaves the user's keyboard in a strange state.
@@ -645,7 +625,7 @@ const std::string kHeldDatBefore = "h1\r\n";
 
 // The menu lists the query's words, and the first goes into the query
 // field, not into the note field.
-void ExpectQueryWordChosen(Stage& stage, Fingers& fingers) {
+void ExpectQueryWordChosen(Stage &stage, Fingers &fingers) {
   try {
     stage.WaitMenu();
     PressKeys(Pick(1));
@@ -655,14 +635,14 @@ void ExpectQueryWordChosen(Stage& stage, Fingers& fingers) {
     stage.ExpectDat(kHeldQuery + "\r\n" + kHeldDatBefore);
     fingers.ExpectLetGo();
     ExpectNoKeyDown();
-  } catch (Failure& f) {
+  } catch (Failure &f) {
     f.why += fingers.Timing();
     throw;
   }
 }
 
 struct HeldKeysCase {
-  const char* name;
+  const char *name;
   std::vector<WORD> keys;
 };
 
@@ -676,7 +656,7 @@ const HostKeys kBindings[] = {HostKeys::kAccel, HostKeys::kMnemonic};
 
 // The keys go down over the host, tobrel starts, and the keys go up
 // `letGoMs` after its start.
-void HeldKeysScenario(const Env& env, const std::string& folder, const HeldKeysCase& c,
+void HeldKeysScenario(const Env &env, const std::string &folder, const HeldKeysCase &c,
                       DWORD letGoMs, HostKeys binding) {
   Stage stage(env, folder);
   stage.WriteDat(kHeldDatBefore);
@@ -685,13 +665,13 @@ void HeldKeysScenario(const Env& env, const std::string& folder, const HeldKeysC
   Fingers fingers(c.keys);
   fingers.Press();
   stage.StartTobrel("100 200");
-  fingers.LetGoAt(Ticks() + TicksOfMs(letGoMs));
+  fingers.LetGoAt(NowMs() + letGoMs);
   ExpectQueryWordChosen(stage, fingers);
 }
 
 // Held longer than tobrel waits: it ends without a menu and leaves the host
 // and the history alone.
-void HeldPastLimitScenario(const Env& env, const std::string& folder) {
+void HeldPastLimitScenario(const Env &env, const std::string &folder) {
   Stage stage(env, folder);
   stage.WriteDat(kHeldDatBefore);
   stage.StartHost(kHeldQuery);
@@ -699,12 +679,11 @@ void HeldPastLimitScenario(const Env& env, const std::string& folder) {
   Fingers fingers({VK_CONTROL, VK_MENU});
   fingers.Press();
   stage.StartTobrel("100 200");
-  const LONGLONG started = Ticks();
-  fingers.LetGoAt(started + TicksOfMs(1600));
+  const double started = NowMs();
+  fingers.LetGoAt(started + 1600);
   WaitUntil(
       [&] {
-        Expect(!FindMenu(stage.tobrel.Pid()), "a menu appeared " +
-                                                  std::to_string(MsOfTicks(Ticks() - started)) +
+        Expect(!FindMenu(stage.tobrel.Pid()), "a menu appeared " + MsText(NowMs() - started) +
                                                   " ms after the start" + fingers.Timing());
         return !stage.tobrel.Running();
       },
@@ -723,8 +702,8 @@ void HeldPastLimitScenario(const Env& env, const std::string& folder) {
 // with a message loop, which starts tobrel at its first WM_HOTKEY.
 class HotkeyLauncher {
  public:
-  HotkeyLauncher(Process& run, const std::string& exe, const std::string& args,
-                 const std::string& cwd)
+  HotkeyLauncher(Process &run, const std::string &exe, const std::string &args,
+                 const std::string &cwd)
       : run_(run),
         exe_(exe),
         args_(args),
@@ -743,11 +722,11 @@ class HotkeyLauncher {
     CloseHandle(ready_);
     CloseHandle(launched_);
   }
-  HotkeyLauncher(const HotkeyLauncher&) = delete;
-  HotkeyLauncher& operator=(const HotkeyLauncher&) = delete;
+  HotkeyLauncher(const HotkeyLauncher &) = delete;
+  HotkeyLauncher &operator=(const HotkeyLauncher &) = delete;
 
-  // When tobrel was started.
-  LONGLONG WaitLaunched() {
+  // When tobrel was started, on NowMs()'s clock.
+  double WaitLaunched() {
     Expect(WaitForSingleObject(launched_, kWindowWaitMs) == WAIT_OBJECT_0,
            "the hotkey did not fire");
     Expect(error_.empty(), error_);
@@ -755,8 +734,8 @@ class HotkeyLauncher {
   }
 
  private:
-  static DWORD WINAPI Main(void* param) {
-    HotkeyLauncher* self = static_cast<HotkeyLauncher*>(param);
+  static DWORD WINAPI Main(void *param) {
+    HotkeyLauncher *self = static_cast<HotkeyLauncher *>(param);
     MSG msg;
     PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, for the hotkey
     self->registered_ = RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, 'Q') != 0;
@@ -766,14 +745,14 @@ class HotkeyLauncher {
       if (msg.message != WM_HOTKEY || WaitForSingleObject(self->launched_, 0) == WAIT_OBJECT_0)
         continue;
       self->run_.Start(self->exe_, self->args_, self->cwd_, self->error_);
-      self->launchedAt_ = Ticks();
+      self->launchedAt_ = NowMs();
       SetEvent(self->launched_);
     }
     if (self->registered_) UnregisterHotKey(nullptr, 1);
     return 0;
   }
 
-  Process& run_;
+  Process &run_;
   std::string exe_, args_, cwd_;
   HANDLE ready_;
   HANDLE launched_;
@@ -782,12 +761,12 @@ class HotkeyLauncher {
   // Written by the thread before it sets ready_ or launched_.
   bool registered_ = false;
   std::string error_;
-  LONGLONG launchedAt_ = 0;
+  double launchedAt_ = 0;
 };
 
 // Ctrl+Alt+Q over the host starts tobrel; Q is let go at once, Ctrl+Alt
 // `letGoMs` after tobrel's start.
-void HotkeyLaunchScenario(const Env& env, const std::string& folder, DWORD letGoMs,
+void HotkeyLaunchScenario(const Env &env, const std::string &folder, DWORD letGoMs,
                           HostKeys binding) {
   Stage stage(env, folder);
   stage.WriteDat(kHeldDatBefore);
@@ -797,7 +776,7 @@ void HotkeyLaunchScenario(const Env& env, const std::string& folder, DWORD letGo
   Fingers fingers({VK_CONTROL, VK_MENU});
   fingers.Press();
   PressKey('Q');
-  fingers.LetGoAt(launcher.WaitLaunched() + TicksOfMs(letGoMs));
+  fingers.LetGoAt(launcher.WaitLaunched() + letGoMs);
   ExpectQueryWordChosen(stage, fingers);
 }
 
@@ -812,7 +791,7 @@ void HotkeyLaunchScenario(const Env& env, const std::string& folder, DWORD letGo
 // must still be the one that read second.
 const DWORD kInOrderGapMs = 100;
 
-void DoublePressScenario(const Env& env, const std::string& folder, DWORD gapMs, HostKeys binding) {
+void DoublePressScenario(const Env &env, const std::string &folder, DWORD gapMs, HostKeys binding) {
   Stage stage(env, folder);
   stage.WriteDat(std::string("h1\r\nh2\r\nh3\r\n"));
   stage.StartHost("first words", {"second words"}, binding);
@@ -821,7 +800,7 @@ void DoublePressScenario(const Env& env, const std::string& folder, DWORD gapMs,
   Sleep(gapMs);
   stage.StartRun(second, "100 200");
 
-  Process* runs[] = {&stage.tobrel, &second};
+  Process *runs[] = {&stage.tobrel, &second};
   size_t kept = 2;
   const DWORD deadline = GetTickCount() + kExitWaitMs;
   while (kept == 2) {
@@ -853,7 +832,7 @@ const DWORD kDoublePressGaps[] = {0, 10, 30, 60, 100, 200, 300, 600};
 // later run for longer than that one waits for an answer: the later run
 // asks through the queue, and must still wait its turn to press its keys,
 // or the stopped run, once it goes on, reads the later run's text.
-void StoppedInCaptureScenario(const Env& env, const std::string& folder) {
+void StoppedInCaptureScenario(const Env &env, const std::string &folder) {
   Stage stage(env, folder);
   stage.WriteDat(std::string("h1\r\nh2\r\nh3\r\n"));
   stage.StartHost("first words", {"second words"});
@@ -891,37 +870,37 @@ void StoppedInCaptureScenario(const Env& env, const std::string& folder) {
 
 struct Scenario {
   std::string name;
-  std::function<void(const Env&, const std::string&)> run;
+  std::function<void(const Env &, const std::string &)> run;
 };
 
 std::vector<Scenario> AllScenarios() {
   std::vector<Scenario> all;
-  for (const PointCase& c : kPointCases)
+  for (const PointCase &c : kPointCases)
     all.push_back({std::string("menu point: ") + c.name,
-                   [c](const Env& e, const std::string& f) { PointScenario(e, f, c); }});
-  for (const ChooseCase& c : kChooseCases)
+                   [c](const Env &e, const std::string &f) { PointScenario(e, f, c); }});
+  for (const ChooseCase &c : kChooseCases)
     all.push_back({std::string("choose: ") + c.name,
-                   [c](const Env& e, const std::string& f) { ChooseScenario(e, f, c); }});
-  for (const HistoryCase& c : kHistoryCases)
+                   [c](const Env &e, const std::string &f) { ChooseScenario(e, f, c); }});
+  for (const HistoryCase &c : kHistoryCases)
     all.push_back({std::string("history: ") + c.name,
-                   [c](const Env& e, const std::string& f) { HistoryScenario(e, f, c); }});
-  for (const ShapeCase& c : kShapeCases)
+                   [c](const Env &e, const std::string &f) { HistoryScenario(e, f, c); }});
+  for (const ShapeCase &c : kShapeCases)
     all.push_back({std::string("menu shape: ") + c.name,
-                   [c](const Env& e, const std::string& f) { ShapeScenario(e, f, c); }});
+                   [c](const Env &e, const std::string &f) { ShapeScenario(e, f, c); }});
   all.push_back({"menu shape: a separator at the bottom is hidden", BottomSeparatorScenario});
-  for (const BadPointCase& c : kBadPointCases)
+  for (const BadPointCase &c : kBadPointCases)
     all.push_back({std::string("bad point: ") + c.name,
-                   [c](const Env& e, const std::string& f) { BadPointScenario(e, f, c); }});
-  for (const WriteFailureCase& c : kWriteFailureCases)
+                   [c](const Env &e, const std::string &f) { BadPointScenario(e, f, c); }});
+  for (const WriteFailureCase &c : kWriteFailureCases)
     all.push_back({std::string("history write fails after the menu, ") + c.name +
                        ": error box, choice kept, exit 0",
-                   [c](const Env& e, const std::string& f) { WriteFailureScenario(e, f, c); }});
-  for (const HeldKeysCase& c : kHeldKeys)
+                   [c](const Env &e, const std::string &f) { WriteFailureScenario(e, f, c); }});
+  for (const HeldKeysCase &c : kHeldKeys)
     for (DWORD ms : kLetGoMs)
       for (HostKeys keys : kBindings)
         all.push_back({std::string("held hotkey: ") + c.name + " let go " + std::to_string(ms) +
                            " ms after the start, " + KeysName(keys) + " host",
-                       [c, ms, keys](const Env& e, const std::string& f) {
+                       [c, ms, keys](const Env &e, const std::string &f) {
                          HeldKeysScenario(e, f, c, ms, keys);
                        }});
   all.push_back({"held hotkey: Ctrl+Alt held past the wait, no menu, nothing touched",
@@ -930,14 +909,14 @@ std::vector<Scenario> AllScenarios() {
     for (HostKeys keys : kBindings)
       all.push_back({"hotkey launch: Ctrl+Alt+Q, Ctrl+Alt let go " + std::to_string(ms) +
                          " ms after the start, " + KeysName(keys) + " host",
-                     [ms, keys](const Env& e, const std::string& f) {
+                     [ms, keys](const Env &e, const std::string &f) {
                        HotkeyLaunchScenario(e, f, ms, keys);
                      }});
   for (DWORD gap : kDoublePressGaps)
     for (HostKeys keys : kBindings)
       all.push_back({"double press " + std::to_string(gap) + " ms apart, " + KeysName(keys) +
                          " host: one menu at a time",
-                     [gap, keys](const Env& e, const std::string& f) {
+                     [gap, keys](const Env &e, const std::string &f) {
                        DoublePressScenario(e, f, gap, keys);
                      }});
   all.push_back({"double press, the first run stopped in its capture: captures take turns",
@@ -945,14 +924,9 @@ std::vector<Scenario> AllScenarios() {
   return all;
 }
 
-void Print(const std::string& line) {
-  std::fputs((line + "\n").c_str(), stdout);
-  std::fflush(stdout);
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s TOBREL_EXE VQHOST_EXE [WORK_FOLDER [NAME_FILTER]]\n", argv[0]);
     return 2;
@@ -980,7 +954,7 @@ int main(int argc, char** argv) {
   }
 
   int passed = 0, failed = 0, index = 0;
-  for (const Scenario& s : AllScenarios()) {
+  for (const Scenario &s : AllScenarios()) {
     ++index;
     if (!filter.empty() && s.name.find(filter) == std::string::npos) continue;
     char num[16];
@@ -993,7 +967,7 @@ int main(int argc, char** argv) {
       Print("[ OK ] " + s.name);
       ++passed;
       RemoveFolder(folder);
-    } catch (const Failure& f) {
+    } catch (const Failure &f) {
       Print("[ FAILED ] " + s.name + ": " + f.why + " (files kept in " + folder + ")");
       ++failed;
     }

@@ -19,7 +19,7 @@
 
 #include "desktop.h"
 
-using namespace e2e;
+using namespace desktop;
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string QueryText(int n) {
 
 // Read under the program's own lock for the file, as another run would: a
 // rename onto a file that someone holds open fails, whatever it shares.
-bool ReadLocked(const std::string& path, std::string& out) {
+bool ReadLocked(const std::string &path, std::string &out) {
   static HANDLE lock = CreateMutexA(nullptr, FALSE, "Ttobrel.History");
   const DWORD waited = WaitForSingleObject(lock, 5000);
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) return false;
@@ -47,7 +47,7 @@ bool ReadLocked(const std::string& path, std::string& out) {
   return read;
 }
 
-std::vector<std::string> LinesOf(const std::string& bytes) {
+std::vector<std::string> LinesOf(const std::string &bytes) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < bytes.size()) {
@@ -59,25 +59,23 @@ std::vector<std::string> LinesOf(const std::string& bytes) {
   return lines;
 }
 
-bool IsVisibleOfClass(HWND w, const char* cls) { return IsWindowVisible(w) && ClassOf(w) == cls; }
-
 struct CountState {
-  const std::vector<DWORD>* pids;
-  const char* cls;
+  const std::vector<DWORD> *pids;
+  bool (*shown)(HWND);
   int count;
 };
 
 BOOL CALLBACK CountProc(HWND w, LPARAM lp) {
-  CountState* s = reinterpret_cast<CountState*>(lp);
+  CountState *s = reinterpret_cast<CountState *>(lp);
   const DWORD pid = ProcessOf(w);
   for (DWORD p : *s->pids)
-    if (p == pid && IsVisibleOfClass(w, s->cls)) ++s->count;
+    if (p == pid && s->shown(w)) ++s->count;
   return TRUE;
 }
 
-// Top-level windows of class `cls` that any of `pids` shows.
-int CountShown(const std::vector<DWORD>& pids, const char* cls) {
-  CountState state = {&pids, cls, 0};
+// Top-level windows of any of `pids` that `shown` picks.
+int CountShown(const std::vector<DWORD> &pids, bool (*shown)(HWND)) {
+  CountState state = {&pids, shown, 0};
   EnumWindows(CountProc, reinterpret_cast<LPARAM>(&state));
   return state.count;
 }
@@ -86,7 +84,7 @@ int CountShown(const std::vector<DWORD>& pids, const char* cls) {
 // box, and never two menus.
 class Watcher {
  public:
-  explicit Watcher(const std::string& dat) : dat_(dat) {
+  explicit Watcher(const std::string &dat) : dat_(dat) {
     InitializeCriticalSection(&lock_);
     thread_ = CreateThread(nullptr, 0, &Watcher::Main, this, 0, nullptr);
   }
@@ -94,8 +92,8 @@ class Watcher {
     Stop();
     DeleteCriticalSection(&lock_);
   }
-  Watcher(const Watcher&) = delete;
-  Watcher& operator=(const Watcher&) = delete;
+  Watcher(const Watcher &) = delete;
+  Watcher &operator=(const Watcher &) = delete;
   void Add(DWORD pid) {
     EnterCriticalSection(&lock_);
     pids_.push_back(pid);
@@ -115,7 +113,7 @@ class Watcher {
 
  private:
   static DWORD WINAPI Main(LPVOID self) {
-    static_cast<Watcher*>(self)->Watch();
+    static_cast<Watcher *>(self)->Watch();
     return 0;
   }
 
@@ -124,15 +122,15 @@ class Watcher {
     while (!stop_) {
       std::string bytes;
       if (ReadLocked(dat_, bytes) && bytes != last) {
-        for (const std::string& line : LinesOf(bytes)) seen.insert(line);
+        for (const std::string &line : LinesOf(bytes)) seen.insert(line);
         last = bytes;
       }
       std::vector<DWORD> pids;
       EnterCriticalSection(&lock_);
       pids = pids_;
       LeaveCriticalSection(&lock_);
-      boxes = std::max(boxes, CountShown(pids, "#32770"));
-      mostMenus = std::max(mostMenus, CountShown(pids, "#32768"));
+      boxes = std::max(boxes, CountShown(pids, IsVisibleMessageBox));
+      mostMenus = std::max(mostMenus, CountShown(pids, IsVisibleMenu));
       Sleep(1);
     }
   }
@@ -146,7 +144,7 @@ class Watcher {
 
 class Stage {
  public:
-  Stage(const Env& env, const std::string& folder)
+  Stage(const Env &env, const std::string &folder)
       : env_(env),
         folder_(folder),
         exe_(JoinPath(folder, "tobrel.exe")),
@@ -165,7 +163,7 @@ class Stage {
     SetForegroundWindow(host.Window());
   }
 
-  Process& StartRun() {
+  Process &StartRun() {
     runs.emplace_back(new Process);
     std::string error;
     Expect(runs.back()->Start(exe_, "100 200", folder_, error), error);
@@ -174,14 +172,14 @@ class Stage {
 
   int Running() const {
     int n = 0;
-    for (const auto& run : runs) n += run->Running() ? 1 : 0;
+    for (const auto &run : runs) n += run->Running() ? 1 : 0;
     return n;
   }
 
   void ExpectAllExitedZero(DWORD ms) {
     Expect(WaitUntil([&] { return Running() == 0; }, ms),
            std::to_string(Running()) + " runs still going");
-    for (auto& run : runs) {
+    for (auto &run : runs) {
       DWORD code = 0;
       run->WaitExit(0, code);
       Expect(code == 0, "a run exited with code " + std::to_string(code));
@@ -197,42 +195,41 @@ class Stage {
   void ExpectOnlyExeAndHistory() const {
     const std::vector<std::string> names = NamesIn(folder_);
     std::string list;
-    for (const std::string& name : names) list += " " + name;
+    for (const std::string &name : names) list += " " + name;
     Expect(names.size() == 2, "the folder holds" + list + ", expected tobrel.exe and tobrel.dat");
   }
 
-  const std::string& Dat() const { return dat_; }
+  const std::string &Dat() const { return dat_; }
 
   // Declared so that the runs go before the host they talk to.
   Host host;
   std::vector<std::unique_ptr<Process>> runs;
 
  private:
-  const Env& env_;
+  const Env &env_;
   std::string folder_;
   std::string exe_;
   std::string dat_;
 };
 
-void Print(const std::string& line);
-
 struct ListState {
   DWORD pid;
-  std::string* out;
+  std::string *out;
 };
 
 BOOL CALLBACK ListProc(HWND w, LPARAM lp) {
-  ListState* s = reinterpret_cast<ListState*>(lp);
+  ListState *s = reinterpret_cast<ListState *>(lp);
   if (ProcessOf(w) != s->pid) return TRUE;
   *s->out += " " + ClassOf(w) + (IsWindowVisible(w) ? "+" : "-");
-  if (ClassOf(w) == "#32770") *s->out += "\"" + TextOf(GetDlgItem(w, kMessageBoxTextId)) + "\"";
+  if (ClassOf(w) == kMessageBoxClass)
+    *s->out += "\"" + TextOf(GetDlgItem(w, kMessageBoxTextId)) + "\"";
   return TRUE;
 }
 
 // The still running runs and their top-level windows (+ visible, - hidden).
-std::string StateOfRuns(Stage& stage) {
+std::string StateOfRuns(Stage &stage) {
   std::string out;
-  for (auto& run : stage.runs) {
+  for (auto &run : stage.runs) {
     if (!run->Running()) continue;
     out += "\n  run " + std::to_string(run->Pid()) + ":";
     ListState state = {run->Pid(), &out};
@@ -242,9 +239,9 @@ std::string StateOfRuns(Stage& stage) {
 }
 
 // The run whose menu is up, once all the others have ended.
-Process* LastMenuRun(Stage& stage) {
-  Process* showing = nullptr;
-  for (auto& run : stage.runs) {
+Process *LastMenuRun(Stage &stage) {
+  Process *showing = nullptr;
+  for (auto &run : stage.runs) {
     if (!run->Running()) continue;
     if (showing || !FindMenu(run->Pid())) return nullptr;
     showing = run.get();
@@ -253,7 +250,7 @@ Process* LastMenuRun(Stage& stage) {
 }
 
 struct BurstCase {
-  const char* name;
+  const char *name;
   int runs;
   DWORD gapMs;        // the most between two starts; each gap is drawn up to it
   bool holdsCtrlAlt;  // the hotkey held while the runs start, let go after
@@ -261,8 +258,8 @@ struct BurstCase {
 
 // Every run ends, one menu is left at the end, every query the host gave
 // out reaches the history, no box appears and nothing stays behind.
-void BurstScenario(const Env& env, const std::string& folder, const BurstCase& c, unsigned seed,
-                   std::string& note) {
+void BurstScenario(const Env &env, const std::string &folder, const BurstCase &c, unsigned seed,
+                   std::string &note) {
   Stage stage(env, folder);
   stage.StartHost(c.runs + 2);
   if (c.holdsCtrlAlt) {
@@ -284,7 +281,7 @@ void BurstScenario(const Env& env, const std::string& folder, const BurstCase& c
     keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
     keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
   }
-  Process* last = nullptr;
+  Process *last = nullptr;
   if (!WaitUntil([&] { return (last = LastMenuRun(stage)) != nullptr; }, 30000) &&
       GetEnvironmentVariableA("OVERLAP_PAUSE", nullptr, 0)) {
     Print("paused:" + StateOfRuns(stage));
@@ -311,7 +308,7 @@ void BurstScenario(const Env& env, const std::string& folder, const BurstCase& c
   for (int i = 0; i <= handedOut; ++i)
     if (!watcher.seen.count(QueryText(i))) lost += " " + QueryText(i);
   Expect(lost.empty(), "queries never saved:" + lost);
-  for (const std::string& line : watcher.seen) {
+  for (const std::string &line : watcher.seen) {
     const bool known = line == "h1" || line == "h2" || line == "h3" ||
                        (line.size() == 4 && line[0] == 'q' && line <= QueryText(handedOut));
     Expect(known, "the history held \"" + line + "\", which no run read");
@@ -330,16 +327,16 @@ void BurstScenario(const Env& env, const std::string& folder, const BurstCase& c
 // A run stopped in its menu cannot answer: the later run waits for it,
 // shows its own menu and saves; the stopped run, once it goes on, closes
 // its menu by itself and keeps the later run's query when it saves.
-void StoppedRunScenario(const Env& env, const std::string& folder, std::string& note) {
+void StoppedRunScenario(const Env &env, const std::string &folder, std::string &note) {
   Stage stage(env, folder);
   stage.StartHost(2);  // q000 for the first run, q001 for the second
-  Process& first = stage.StartRun();
+  Process &first = stage.StartRun();
   Expect(WaitMenu(first.Pid()) != nullptr, "the first run showed no menu");
   HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, first.MainThreadId());
   Expect(thread != nullptr, "cannot open the first run's thread: " + LastErrorText());
   SuspendThread(thread);
   const double start = NowMs();
-  Process& second = stage.StartRun();
+  Process &second = stage.StartRun();
   const bool secondMenu = WaitMenu(second.Pid()) != nullptr;
   const double waited = NowMs() - start;
   if (secondMenu) {
@@ -365,7 +362,7 @@ void StoppedRunScenario(const Env& env, const std::string& folder, std::string& 
 
 struct Scenario {
   std::string name;
-  std::function<void(const Env&, const std::string&, unsigned, std::string&)> run;
+  std::function<void(const Env &, const std::string &, unsigned, std::string &)> run;
 };
 
 const BurstCase kBursts[] = {
@@ -377,24 +374,19 @@ const BurstCase kBursts[] = {
 
 std::vector<Scenario> AllScenarios() {
   std::vector<Scenario> all;
-  for (const BurstCase& c : kBursts)
-    all.push_back({c.name, [c](const Env& e, const std::string& f, unsigned seed,
-                               std::string& note) { BurstScenario(e, f, c, seed, note); }});
+  for (const BurstCase &c : kBursts)
+    all.push_back({c.name, [c](const Env &e, const std::string &f, unsigned seed,
+                               std::string &note) { BurstScenario(e, f, c, seed, note); }});
   all.push_back({"a run stopped in its menu keeps the later run's query",
-                 [](const Env& e, const std::string& f, unsigned, std::string& note) {
+                 [](const Env &e, const std::string &f, unsigned, std::string &note) {
                    StoppedRunScenario(e, f, note);
                  }});
   return all;
 }
 
-void Print(const std::string& line) {
-  std::fputs((line + "\n").c_str(), stdout);
-  std::fflush(stdout);
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   if (argc < 4) {
     std::fprintf(stderr, "usage: %s TOBREL_EXE VQHOST_EXE WORK_FOLDER [NAME_FILTER [REPEAT]]\n",
                  argv[0]);
@@ -409,7 +401,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   int passed = 0, failed = 0, index = 0;
-  for (const Scenario& s : AllScenarios()) {
+  for (const Scenario &s : AllScenarios()) {
     ++index;
     if (!filter.empty() && s.name.find(filter) == std::string::npos) continue;
     for (int round = 1; round <= repeat; ++round) {
@@ -424,7 +416,7 @@ int main(int argc, char** argv) {
         Print("[ OK ] " + name + ": " + note);
         ++passed;
         RemoveFolder(folder);
-      } catch (const Failure& f) {
+      } catch (const Failure &f) {
         Print("[ FAILED ] " + name + ": " + f.why + " (files kept in " + folder + ")");
         ++failed;
       }

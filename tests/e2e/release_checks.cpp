@@ -13,30 +13,29 @@
 // After windows.h, which desktop.h includes lean.
 #include <shellapi.h>
 
-using namespace e2e;
+using namespace desktop;
 
 namespace {
 
 std::vector<std::string> failures;
 
-void Check(bool ok, const std::string& what) {
-  std::printf("[ %s ] %s\n", ok ? "OK" : "FAILED", what.c_str());
-  std::fflush(stdout);
+void Check(bool ok, const std::string &what) {
+  Print(std::string("[ ") + (ok ? "OK" : "FAILED") + " ] " + what);
   if (!ok) failures.push_back(what);
 }
 
 // --- Version information --------------------------------------------------
 
-std::string VersionValue(const std::vector<char>& info, const std::string& block,
-                         const std::string& name) {
-  void* value = nullptr;
+std::string VersionValue(const std::vector<char> &info, const std::string &block,
+                         const std::string &name) {
+  void *value = nullptr;
   UINT size = 0;
   const std::string path = "\\StringFileInfo\\" + block + "\\" + name;
   if (!VerQueryValueA(info.data(), path.c_str(), &value, &size) || size == 0) return "<none>";
-  return std::string(static_cast<const char*>(value));
+  return std::string(static_cast<const char *>(value));
 }
 
-void CheckVersionInfo(const std::string& exe, const std::string& version) {
+void CheckVersionInfo(const std::string &exe, const std::string &version) {
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &ignored);
   std::vector<char> info(size);
@@ -44,9 +43,9 @@ void CheckVersionInfo(const std::string& exe, const std::string& version) {
     Check(false, "the exe has version information (" + LastErrorText() + ")");
     return;
   }
-  VS_FIXEDFILEINFO* fixed = nullptr;
+  VS_FIXEDFILEINFO *fixed = nullptr;
   UINT fixedSize = 0;
-  VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &fixedSize);
+  VerQueryValueA(info.data(), "\\", reinterpret_cast<void **>(&fixed), &fixedSize);
   if (fixed) {
     char numbers[64];
     std::snprintf(numbers, sizeof numbers, "%lu.%lu.%lu.%lu",
@@ -59,10 +58,10 @@ void CheckVersionInfo(const std::string& exe, const std::string& version) {
     Check(false, "the version information has a fixed part");
   }
 
-  WORD* translations = nullptr;
+  WORD *translations = nullptr;
   UINT bytes = 0;
-  VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations),
-                 &bytes);
+  VerQueryValueA(info.data(), "\\VarFileInfo\\Translation",
+                 reinterpret_cast<void **>(&translations), &bytes);
   std::vector<std::string> blocks;
   for (UINT i = 0; translations && i + 1 < bytes / sizeof(WORD); i += 2) {
     char block[16];
@@ -73,24 +72,24 @@ void CheckVersionInfo(const std::string& exe, const std::string& version) {
         "translations are Japanese (0411, code page 932) and English (0409)");
 
   struct Expected {
-    const char* block;
-    const char* company;
-    const char* description;
-    const char* copyright;
+    const char *block;
+    const char *company;
+    const char *description;
+    const char *copyright;
   } languages[] = {
       {"041103A4", "tobrel プロジェクト", "検索語の選択メニュー",
        "Copyright (C) 2026 tobrel の開発者"},
       {"040904B0", "tobrel project", "Query word picker",
        "Copyright (C) 2026 the tobrel developers"},
   };
-  for (const Expected& e : languages) {
-    const std::pair<const char*, std::string> values[] = {
+  for (const Expected &e : languages) {
+    const std::pair<const char *, std::string> values[] = {
         {"FileVersion", version},           {"ProductVersion", version},
         {"CompanyName", e.company},         {"FileDescription", e.description},
         {"ProductName", "tobrel"},          {"InternalName", "tobrel"},
         {"OriginalFilename", "tobrel.exe"}, {"LegalCopyright", e.copyright},
     };
-    for (const auto& v : values) {
+    for (const auto &v : values) {
       const std::string got = VersionValue(info, e.block, v.first);
       Check(got == v.second, std::string(e.block) + " " + v.first + " is " + Escaped(got));
     }
@@ -134,7 +133,7 @@ std::string DrawnIcon(HICON icon, int size) {
   return "";
 }
 
-void CheckIcon(const std::string& exe) {
+void CheckIcon(const std::string &exe) {
   // As Explorer and a shortcut take it: the file's first icon, both sizes.
   HICON large = nullptr, small = nullptr;
   const UINT groups = ExtractIconExA(exe.c_str(), -1, nullptr, nullptr, 0);
@@ -147,25 +146,26 @@ void CheckIcon(const std::string& exe) {
   // Each size drawn for it, as the window system picks it from the group.
   HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   HRSRC group = module ? FindResourceA(module, MAKEINTRESOURCEA(1), RT_GROUP_ICON) : nullptr;
-  BYTE* directory = group ? static_cast<BYTE*>(LockResource(LoadResource(module, group))) : nullptr;
+  BYTE *directory =
+      group ? static_cast<BYTE *>(LockResource(LoadResource(module, group))) : nullptr;
   // The group: a 6-byte head (its count at 4), then 14 bytes an image,
   // the width first (0 for 256) and the image's id last.
   std::string sizes;
   const int count = directory ? directory[4] | directory[5] << 8 : 0;
   for (int i = 0; i < count; i++) {
-    const BYTE* entry = directory + 6 + 14 * i;
+    const BYTE *entry = directory + 6 + 14 * i;
     sizes += (sizes.empty() ? "" : " ") + std::to_string(entry[0] ? entry[0] : 256);
   }
   Check(sizes == "16 32 48", "icon resource 1 holds images of 16, 32 and 48 pixels: " +
                                  (directory ? sizes : std::string("no such resource")));
   for (int i = 0; i < count; i++) {
-    const BYTE* entry = directory + 6 + 14 * i;
+    const BYTE *entry = directory + 6 + 14 * i;
     const int size = entry[0] ? entry[0] : 256, own = entry[12] | entry[13] << 8;
     const int id = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
     HRSRC image = id == own ? FindResourceA(module, MAKEINTRESOURCEA(id), RT_ICON) : nullptr;
     HICON icon = nullptr;
     if (image) {
-      BYTE* bits = static_cast<BYTE*>(LockResource(LoadResource(module, image)));
+      BYTE *bits = static_cast<BYTE *>(LockResource(LoadResource(module, image)));
       icon = CreateIconFromResourceEx(bits, SizeofResource(module, image), TRUE, 0x00030000, size,
                                       size, LR_DEFAULTCOLOR);
     }
@@ -181,19 +181,19 @@ void CheckIcon(const std::string& exe) {
 
 // --- Manifest ---------------------------------------------------------------
 
-void CheckManifest(const std::string& exe) {
+void CheckManifest(const std::string &exe) {
   HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   HRSRC found = module ? FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)) : nullptr;
   std::string xml;
   if (found) {
-    const char* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
+    const char *data = static_cast<const char *>(LockResource(LoadResource(module, found)));
     if (data) xml.assign(data, SizeofResource(module, found));
   }
   if (module) FreeLibrary(module);
   Check(!xml.empty(), "the exe holds a manifest as resource 1");
   const struct {
-    const char* what;
-    const char* text;
+    const char *what;
+    const char *text;
   } wanted[] = {
       {"runs as the invoker, never elevated", "level=\"asInvoker\""},
       {"supports Windows Vista", "{e2011457-1546-43c5-a5fe-008deee3d3f0}"},
@@ -204,7 +204,7 @@ void CheckManifest(const std::string& exe) {
       {"per-monitor v2 DPI awareness, then system", ">PerMonitorV2, System</dpiAwareness>"},
       {"system DPI awareness before Windows 10", ">true</dpiAware>"},
   };
-  for (const auto& w : wanted)
+  for (const auto &w : wanted)
     Check(xml.find(w.text) != std::string::npos, std::string("manifest: ") + w.what);
   Check(xml.find("activeCodePage") == std::string::npos,
         "manifest: keeps the system's ANSI code page");
@@ -220,22 +220,22 @@ class LogPixels {
     RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS,
                     nullptr, &key_, nullptr);
     DWORD size = sizeof old_;
-    had_ = RegQueryValueExA(key_, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_),
+    had_ = RegQueryValueExA(key_, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE *>(&old_),
                             &size) == ERROR_SUCCESS;
-    RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
+    RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&dpi),
                    sizeof dpi);
   }
   ~LogPixels() {
     if (had_) {
-      RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_),
+      RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&old_),
                      sizeof old_);
     } else {
       RegDeleteValueA(key_, "LogPixels");
     }
     RegCloseKey(key_);
   }
-  LogPixels(const LogPixels&) = delete;
-  LogPixels& operator=(const LogPixels&) = delete;
+  LogPixels(const LogPixels &) = delete;
+  LogPixels &operator=(const LogPixels &) = delete;
 
  private:
   HKEY key_ = nullptr;
@@ -243,19 +243,19 @@ class LogPixels {
   bool had_ = false;
 };
 
-std::string Rect(const RECT& r) {
+std::string Rect(const RECT &r) {
   return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ") sized (" +
          std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top) + ")";
 }
 
-bool Ends(Process& tobrel) {
+bool Ends(Process &tobrel) {
   DWORD code = 1;
   if (tobrel.WaitExit(kExitWaitMs, code)) return code == 0;
   tobrel.Terminate();
   return false;
 }
 
-void CheckMenuAtPoint(const std::string& exe, const std::string& vqhost, const std::string& work) {
+void CheckMenuAtPoint(const std::string &exe, const std::string &vqhost, const std::string &work) {
   Host host;
   Process tobrel;
   std::string error;
@@ -277,7 +277,7 @@ void CheckMenuAtPoint(const std::string& exe, const std::string& vqhost, const s
   Check(Ends(tobrel), "144 dpi: the menu run ends with exit code 0");
 }
 
-void CheckErrorForm(const std::string& exe, const std::string& vqhost, const std::string& work) {
+void CheckErrorForm(const std::string &exe, const std::string &vqhost, const std::string &work) {
   Host host;
   Process tobrel;
   std::string error;
@@ -287,7 +287,7 @@ void CheckErrorForm(const std::string& exe, const std::string& vqhost, const std
   }
   if (HWND box = WaitMessageBox(tobrel.Pid())) PostMessageA(box, WM_COMMAND, IDOK, 0);
   const HWND form = WaitTopLevel(tobrel.Pid(), [](HWND w) {
-    return IsWindowVisible(w) && ClassOf(w) != "#32770" && TextOf(w) == "tobrel";
+    return IsWindowVisible(w) && ClassOf(w) != kMessageBoxClass && TextOf(w) == "tobrel";
   });
   Check(form != nullptr, "144 dpi: the form is shown after the error box");
   if (!form) return;
@@ -305,7 +305,7 @@ void CheckErrorForm(const std::string& exe, const std::string& vqhost, const std
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   if (argc != 4) {
     std::fprintf(stderr, "usage: %s TOBREL_EXE VQHOST_EXE WORK_FOLDER\n", argv[0]);
     return 2;

@@ -42,7 +42,7 @@ int HexDigit(char c) {
   return -1;
 }
 
-bool DecodeHex(const std::string& hex, std::string& out) {
+bool DecodeHex(const std::string &hex, std::string &out) {
   if (hex.size() % 2 != 0) return false;
   out.clear();
   for (size_t i = 0; i < hex.size(); i += 2) {
@@ -54,7 +54,7 @@ bool DecodeHex(const std::string& hex, std::string& out) {
   return true;
 }
 
-std::vector<std::string> SplitWords(const char* s) {
+std::vector<std::string> SplitWords(const char *s) {
   std::vector<std::string> words;
   std::string cur;
   for (; *s; ++s) {
@@ -72,7 +72,7 @@ std::vector<std::string> SplitWords(const char* s) {
 // The command line after the program name. Not WinMain's lpCmdLine: the
 // C runtime skips bytes from 0x80 up as if they were blanks, which eats the
 // start of a code page 932 word.
-const char* ArgumentsOf(const char* cmd) {
+const char *ArgumentsOf(const char *cmd) {
   if (*cmd == '"') {
     ++cmd;
     while (*cmd && *cmd != '"') ++cmd;
@@ -92,7 +92,7 @@ struct Options {
 
 // From the part of the command line after the program name. False for an
 // unknown binding or a --hex text that is not hex.
-bool ParseOptions(const char* args, Options& options) {
+bool ParseOptions(const char *args, Options &options) {
   std::vector<std::string> words = SplitWords(args);
   if (words.size() >= 2 && words[0] == "--keys") {
     if (words[1] == "mnemonic") {
@@ -102,7 +102,7 @@ bool ParseOptions(const char* args, Options& options) {
     }
     words.erase(words.begin(), words.begin() + 2);
   }
-  std::vector<std::string>& texts = options.texts;
+  std::vector<std::string> &texts = options.texts;
   texts.assign(1, std::string());
   if (!words.empty() && words[0] == "--hex") {
     texts.resize(words.size() > 1 ? words.size() - 1 : 1);
@@ -124,8 +124,8 @@ class HostWindow {
   ~HostWindow() {
     if (accel_) DestroyAcceleratorTable(accel_);
   }
-  HostWindow(const HostWindow&) = delete;
-  HostWindow& operator=(const HostWindow&) = delete;
+  HostWindow(const HostWindow &) = delete;
+  HostWindow &operator=(const HostWindow &) = delete;
 
   static bool Register(HINSTANCE inst) {
     WNDCLASSEXA wc = {};
@@ -150,7 +150,7 @@ class HostWindow {
 
   // One message of the loop, through the binding first, as the host
   // application's own loop would do it.
-  void Route(MSG& msg) {
+  void Route(MSG &msg) {
     if (keys_ == Keys::kAccel) {
       if (TranslateAcceleratorA(hwnd_, accel_, &msg)) return;
     } else {
@@ -165,13 +165,13 @@ class HostWindow {
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    HostWindow* self = nullptr;
+    HostWindow *self = nullptr;
     if (msg == WM_NCCREATE) {
-      self = static_cast<HostWindow*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
+      self = static_cast<HostWindow *>(reinterpret_cast<CREATESTRUCTA *>(lp)->lpCreateParams);
       self->hwnd_ = hwnd;
       SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     } else {
-      self = reinterpret_cast<HostWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+      self = reinterpret_cast<HostWindow *>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     }
     return self ? self->Handle(msg, wp, lp) : DefWindowProcA(hwnd, msg, wp, lp);
   }
@@ -223,7 +223,7 @@ class HostWindow {
     if (++altKs_ > 1 && altKs_ <= texts_.size()) SetWindowTextA(field_, texts_[altKs_ - 1].c_str());
   }
 
-  HWND Child(const char* cls, const char* text, DWORD exStyle, DWORD style, int x, int width,
+  HWND Child(const char *cls, const char *text, DWORD exStyle, DWORD style, int x, int width,
              int id) {
     HINSTANCE inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hwnd_, GWLP_HINSTANCE));
     HWND child =

@@ -13,11 +13,11 @@
 
 #include "desktop.h"
 
-using namespace e2e;
+using namespace desktop;
 
 namespace {
 
-std::string Utf8FromWide(const std::wstring& w) {
+std::string Utf8FromWide(const std::wstring &w) {
   if (w.empty()) return "";
   const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
                                     nullptr, nullptr);
@@ -27,7 +27,7 @@ std::string Utf8FromWide(const std::wstring& w) {
   return out;
 }
 
-std::string Utf8FromAnsi(const std::string& a) {
+std::string Utf8FromAnsi(const std::string &a) {
   if (a.empty()) return "";
   const int n = MultiByteToWideChar(CP_ACP, 0, a.data(), static_cast<int>(a.size()), nullptr, 0);
   std::wstring w(static_cast<size_t>(n), L'\0');
@@ -35,7 +35,7 @@ std::string Utf8FromAnsi(const std::string& a) {
   return Utf8FromWide(w);
 }
 
-std::vector<std::string> SplitLines(const std::string& bytes) {
+std::vector<std::string> SplitLines(const std::string &bytes) {
   std::vector<std::string> lines;
   std::string cur;
   for (size_t i = 0; i < bytes.size(); ++i) {
@@ -68,7 +68,7 @@ std::string QueryOf(HWND field) {
 // all but the last of a run, are hidden. Another process cannot read a
 // menu's entries, and Wine's menu trace crashes on long double-byte
 // captions, so the demo lists what it knows.
-std::vector<std::string> MenuEntries(const std::string& query, const std::string& datBefore) {
+std::vector<std::string> MenuEntries(const std::string &query, const std::string &datBefore) {
   std::vector<std::string> all;
   std::string word;
   for (size_t i = 0; i < query.size(); ++i) {
@@ -101,7 +101,7 @@ std::vector<std::string> MenuEntries(const std::string& query, const std::string
 
   std::vector<std::string> shown;
   bool lineDue = false;
-  for (const std::string& entry : all) {
+  for (const std::string &entry : all) {
     if (entry == "-") {
       lineDue = !shown.empty();
       continue;
@@ -113,9 +113,9 @@ std::vector<std::string> MenuEntries(const std::string& query, const std::string
   return shown;
 }
 
-std::string Quoted(const std::string& utf8) { return "\"" + utf8 + "\""; }
+std::string Quoted(const std::string &utf8) { return "\"" + utf8 + "\""; }
 
-void ReportLines(std::string& out, const char* title, const std::string& ansiBytes, bool exists) {
+void ReportLines(std::string &out, const char *title, const std::string &ansiBytes, bool exists) {
   out += title;
   if (!exists) {
     out += " (no file)\n";
@@ -128,7 +128,7 @@ void ReportLines(std::string& out, const char* title, const std::string& ansiByt
     out += "    " + std::to_string(i + 1) + ". " + Quoted(Utf8FromAnsi(lines[i])) + "\n";
 }
 
-int Run(int argc, char** argv) {
+int Run(int argc, char **argv) {
   if (argc < 5) {
     std::fprintf(stderr, "usage: %s FOLDER VQHOST_EXE X Y WORD...\n", argv[0]);
     return 2;
@@ -198,7 +198,7 @@ int Run(int argc, char** argv) {
   report += "menu entries, from the query and the history before:\n";
   int n = 0;
   std::string second;
-  for (const std::string& entry : entries) {
+  for (const std::string &entry : entries) {
     if (entry == "-") {
       report += "         ----------------\n";
       continue;
@@ -218,4 +218,4 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return Run(argc, argv); }
+int main(int argc, char **argv) { return Run(argc, argv); }

@@ -1,5 +1,7 @@
-// Small helpers for driving real processes and windows from the Windows
-// side: the end-to-end tests and the demo driver share them.
+// desktop: helpers for driving real processes and windows from the Windows
+// side (processes started with exact command lines, windows and menus
+// found, keys pressed, the host vqhost driven, files read and written).
+// The end-to-end tests, the benchmark and the demo share them.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -11,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace desktop {
 
 // Poll steps and limits: every wait is bounded.
 const DWORD kPollMs = 20;
@@ -22,28 +24,47 @@ const DWORD kExitWaitMs = 10000;
 struct Failure {
   std::string why;
 };
-[[noreturn]] void Fail(const std::string& why);
-void Expect(bool ok, const std::string& why);
+[[noreturn]] void Fail(const std::string &why);
+void Expect(bool ok, const std::string &why);
+
+// A line on stdout at once: a run that hangs still shows how far it got.
+void Print(const std::string &line);
 
 // Milliseconds on QueryPerformanceCounter's clock (GetTickCount moves in
 // 16 ms steps).
 double NowMs();
 
-std::string JoinPath(const std::string& dir, const std::string& name);
+std::string JoinPath(const std::string &dir, const std::string &name);
 std::string LastErrorText();
 
 // Bytes shown in messages: printable ASCII as is, the rest escaped.
-std::string Escaped(const std::string& bytes);
-std::string ToHex(const std::string& bytes);
+std::string Escaped(const std::string &bytes);
+std::string ToHex(const std::string &bytes);
+
+// Owns a kernel handle.
+class ScopedHandle {
+ public:
+  explicit ScopedHandle(HANDLE h) : h_(h) {}
+  ~ScopedHandle() {
+    if (Valid()) CloseHandle(h_);
+  }
+  ScopedHandle(const ScopedHandle &) = delete;
+  ScopedHandle &operator=(const ScopedHandle &) = delete;
+  bool Valid() const { return h_ != nullptr && h_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
 
 // False when the file does not exist or cannot be read.
-bool ReadFileBytes(const std::string& path, std::string& out);
-bool WriteFileBytes(const std::string& path, const std::string& bytes);
-bool FileExists(const std::string& path);
-bool MakeFreshFolder(const std::string& path);
+bool ReadFileBytes(const std::string &path, std::string &out);
+bool WriteFileBytes(const std::string &path, const std::string &bytes);
+bool FileExists(const std::string &path);
+bool MakeFreshFolder(const std::string &path);
 // The names in a folder, without "." and "..", sorted.
-std::vector<std::string> NamesIn(const std::string& folder);
-void RemoveFolder(const std::string& path);
+std::vector<std::string> NamesIn(const std::string &folder);
+void RemoveFolder(const std::string &path);
 
 // A child process started with an exact command line; ended (terminated
 // if need be) when the owner goes.
@@ -51,16 +72,16 @@ class Process {
  public:
   Process() = default;
   ~Process();
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
+  Process(const Process &) = delete;
+  Process &operator=(const Process &) = delete;
 
   // The command line is the quoted exe path, then `args` verbatim (none
   // when empty), so the child sees exactly these bytes.
-  bool Start(const std::string& exe, const std::string& args, const std::string& cwd,
-             std::string& error);
+  bool Start(const std::string &exe, const std::string &args, const std::string &cwd,
+             std::string &error);
   bool Running() const;
   // False on timeout; the process then keeps running.
-  bool WaitExit(DWORD ms, DWORD& code);
+  bool WaitExit(DWORD ms, DWORD &code);
   void Terminate();
   DWORD Pid() const { return info_.dwProcessId; }
   DWORD MainThreadId() const { return info_.dwThreadId; }
@@ -76,12 +97,16 @@ DWORD ProcessOf(HWND wnd);
 
 // Top-level windows of one process that satisfy `match`; the first found,
 // or null.
-HWND FindTopLevel(DWORD pid, const std::function<bool(HWND)>& match);
-HWND WaitTopLevel(DWORD pid, const std::function<bool(HWND)>& match, DWORD ms = kWindowWaitMs);
-bool WaitUntil(const std::function<bool()>& cond, DWORD ms);
+HWND FindTopLevel(DWORD pid, const std::function<bool(HWND)> &match);
+HWND WaitTopLevel(DWORD pid, const std::function<bool(HWND)> &match, DWORD ms = kWindowWaitMs);
+bool WaitUntil(const std::function<bool()> &cond, DWORD ms);
 
-// A popup menu window on the screen.
+// The classes Windows and Wine give a popup menu and a message box.
+const char kMenuClass[] = "#32768";
+const char kMessageBoxClass[] = "#32770";
+// A popup menu window, a message box, on the screen.
 bool IsVisibleMenu(HWND w);
+bool IsVisibleMessageBox(HWND w);
 // The visible popup menu window of a process, now or within `ms`.
 HWND FindMenu(DWORD pid);
 HWND WaitMenu(DWORD pid, DWORD ms = kWindowWaitMs);
@@ -91,13 +116,13 @@ HWND WaitMessageBox(DWORD pid, DWORD ms = kWindowWaitMs);
 const int kMessageBoxTextId = 0xFFFF;
 
 void PressKey(WORD vk);
-void PressKeys(const std::vector<WORD>& keys);
+void PressKeys(const std::vector<WORD> &keys);
 
 // How vqhost binds Alt+K: an accelerator table, or a dialog mnemonic
 // ("&K" label before the field).
 enum class HostKeys { kAccel, kMnemonic };
 // As vqhost's --keys names it.
-const char* KeysName(HostKeys keys);
+const char *KeysName(HostKeys keys);
 
 // vqhost's controls, by the ids it gives them, and the text of its note
 // field, which holds the focus until Alt+K moves it to the query field.
@@ -110,17 +135,17 @@ class Host {
  public:
   Host() = default;
   ~Host() { End(); }
-  Host(const Host&) = delete;
-  Host& operator=(const Host&) = delete;
+  Host(const Host &) = delete;
+  Host &operator=(const Host &) = delete;
 
   // Starts vqhost with the field holding exactly `text`; the n-th Alt+K
   // (n >= 2) first puts later[n - 2] there.
-  bool Start(const std::string& exe, const std::string& text, const std::string& cwd,
-             std::string& error, const std::vector<std::string>& later = {},
+  bool Start(const std::string &exe, const std::string &text, const std::string &cwd,
+             std::string &error, const std::vector<std::string> &later = {},
              HostKeys keys = HostKeys::kAccel);
   // With words for the command line, as a person would start it.
-  bool StartWithWords(const std::string& exe, const std::string& words, const std::string& cwd,
-                      std::string& error);
+  bool StartWithWords(const std::string &exe, const std::string &words, const std::string &cwd,
+                      std::string &error);
   std::string FieldText() const;
   std::string NoteText() const;
   HWND Field() const { return field_; }
@@ -132,8 +157,8 @@ class Host {
   void End();
 
  private:
-  bool Launch(const std::string& exe, const std::string& args, const std::string& cwd,
-              const std::string& expectText, std::string& error);
+  bool Launch(const std::string &exe, const std::string &args, const std::string &cwd,
+              const std::string &expectText, std::string &error);
 
   Process process_;
   HWND window_ = nullptr;
@@ -141,4 +166,4 @@ class Host {
   HWND note_ = nullptr;
 };
 
-}  // namespace e2e
+}  // namespace desktop

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace e2e {
+namespace desktop {
 
-void Fail(const std::string& why) { throw Failure{why}; }
+void Fail(const std::string &why) { throw Failure{why}; }
 
-void Expect(bool ok, const std::string& why) {
+void Expect(bool ok, const std::string &why) {
   if (!ok) Fail(why);
+}
+
+void Print(const std::string &line) {
+  std::fputs((line + "\n").c_str(), stdout);
+  std::fflush(stdout);
 }
 
 double NowMs() {
@@ -22,7 +27,7 @@ double NowMs() {
   return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
 
-std::string JoinPath(const std::string& dir, const std::string& name) {
+std::string JoinPath(const std::string &dir, const std::string &name) {
   if (dir.empty() || dir.back() == '\\' || dir.back() == '/') return dir + name;
   return dir + "\\" + name;
 }
@@ -33,7 +38,7 @@ std::string LastErrorText() {
   return buf;
 }
 
-std::string Escaped(const std::string& bytes) {
+std::string Escaped(const std::string &bytes) {
   std::string out = "\"";
   for (unsigned char c : bytes) {
     char buf[8];
@@ -54,7 +59,7 @@ std::string Escaped(const std::string& bytes) {
   return out + "\"";
 }
 
-std::string ToHex(const std::string& bytes) {
+std::string ToHex(const std::string &bytes) {
   static const char digits[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : bytes) {
@@ -64,27 +69,7 @@ std::string ToHex(const std::string& bytes) {
   return out;
 }
 
-namespace {
-
-// Owns a kernel handle.
-class ScopedHandle {
- public:
-  explicit ScopedHandle(HANDLE h) : h_(h) {}
-  ~ScopedHandle() {
-    if (Valid()) CloseHandle(h_);
-  }
-  ScopedHandle(const ScopedHandle&) = delete;
-  ScopedHandle& operator=(const ScopedHandle&) = delete;
-  bool Valid() const { return h_ != nullptr && h_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return h_; }
-
- private:
-  HANDLE h_;
-};
-
-}  // namespace
-
-bool ReadFileBytes(const std::string& path, std::string& out) {
+bool ReadFileBytes(const std::string &path, std::string &out) {
   ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return false;
@@ -95,7 +80,7 @@ bool ReadFileBytes(const std::string& path, std::string& out) {
   return true;
 }
 
-bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+bool WriteFileBytes(const std::string &path, const std::string &bytes) {
   ScopedHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return false;
@@ -104,31 +89,11 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
          written == bytes.size();
 }
 
-bool FileExists(const std::string& path) {
+bool FileExists(const std::string &path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-void RemoveFolder(const std::string& path) {
-  WIN32_FIND_DATAA found;
-  HANDLE find = FindFirstFileA(JoinPath(path, "*").c_str(), &found);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string full = JoinPath(path, name);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveFolder(full);
-      } else {
-        SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(full.c_str());
-      }
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
-  }
-  RemoveDirectoryA(path.c_str());
-}
-
-std::vector<std::string> NamesIn(const std::string& folder) {
+std::vector<std::string> NamesIn(const std::string &folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(JoinPath(folder, "*").c_str(), &found);
@@ -143,15 +108,29 @@ std::vector<std::string> NamesIn(const std::string& folder) {
   return names;
 }
 
-bool MakeFreshFolder(const std::string& path) {
+void RemoveFolder(const std::string &path) {
+  for (const std::string &name : NamesIn(path)) {
+    const std::string full = JoinPath(path, name);
+    const DWORD attributes = GetFileAttributesA(full.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      RemoveFolder(full);
+    } else {
+      SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileA(full.c_str());
+    }
+  }
+  RemoveDirectoryA(path.c_str());
+}
+
+bool MakeFreshFolder(const std::string &path) {
   RemoveFolder(path);
   return CreateDirectoryA(path.c_str(), nullptr) != 0;
 }
 
 Process::~Process() { Terminate(); }
 
-bool Process::Start(const std::string& exe, const std::string& args, const std::string& cwd,
-                    std::string& error) {
+bool Process::Start(const std::string &exe, const std::string &args, const std::string &cwd,
+                    std::string &error) {
   std::string cmd = "\"" + exe + "\"";
   if (!args.empty()) cmd += " " + args;
   std::vector<char> buf(cmd.begin(), cmd.end());
@@ -171,7 +150,7 @@ bool Process::Running() const {
   return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
 }
 
-bool Process::WaitExit(DWORD ms, DWORD& code) {
+bool Process::WaitExit(DWORD ms, DWORD &code) {
   if (!info_.hProcess) return false;
   if (WaitForSingleObject(info_.hProcess, ms) != WAIT_OBJECT_0) return false;
   GetExitCodeProcess(info_.hProcess, &code);
@@ -216,12 +195,12 @@ namespace {
 
 struct FindState {
   DWORD pid;
-  const std::function<bool(HWND)>* match;
+  const std::function<bool(HWND)> *match;
   HWND found;
 };
 
 BOOL CALLBACK FindProc(HWND wnd, LPARAM lp) {
-  FindState* state = reinterpret_cast<FindState*>(lp);
+  FindState *state = reinterpret_cast<FindState *>(lp);
   if (ProcessOf(wnd) == state->pid && (*state->match)(wnd)) {
     state->found = wnd;
     return FALSE;
@@ -231,13 +210,13 @@ BOOL CALLBACK FindProc(HWND wnd, LPARAM lp) {
 
 }  // namespace
 
-HWND FindTopLevel(DWORD pid, const std::function<bool(HWND)>& match) {
+HWND FindTopLevel(DWORD pid, const std::function<bool(HWND)> &match) {
   FindState state = {pid, &match, nullptr};
   EnumWindows(&FindProc, reinterpret_cast<LPARAM>(&state));
   return state.found;
 }
 
-bool WaitUntil(const std::function<bool()>& cond, DWORD ms) {
+bool WaitUntil(const std::function<bool()> &cond, DWORD ms) {
   const DWORD start = GetTickCount();
   for (;;) {
     if (cond()) return true;
@@ -246,29 +225,28 @@ bool WaitUntil(const std::function<bool()>& cond, DWORD ms) {
   }
 }
 
-HWND WaitTopLevel(DWORD pid, const std::function<bool(HWND)>& match, DWORD ms) {
+HWND WaitTopLevel(DWORD pid, const std::function<bool(HWND)> &match, DWORD ms) {
   HWND found = nullptr;
   WaitUntil([&] { return (found = FindTopLevel(pid, match)) != nullptr; }, ms);
   return found;
 }
 
-bool IsVisibleMenu(HWND w) { return IsWindowVisible(w) && ClassOf(w) == "#32768"; }
+bool IsVisibleMenu(HWND w) { return IsWindowVisible(w) && ClassOf(w) == kMenuClass; }
+
+bool IsVisibleMessageBox(HWND w) { return IsWindowVisible(w) && ClassOf(w) == kMessageBoxClass; }
 
 HWND FindMenu(DWORD pid) { return FindTopLevel(pid, IsVisibleMenu); }
 
 HWND WaitMenu(DWORD pid, DWORD ms) { return WaitTopLevel(pid, IsVisibleMenu, ms); }
 
-HWND WaitMessageBox(DWORD pid, DWORD ms) {
-  return WaitTopLevel(
-      pid, [](HWND w) { return IsWindowVisible(w) && ClassOf(w) == "#32770"; }, ms);
-}
+HWND WaitMessageBox(DWORD pid, DWORD ms) { return WaitTopLevel(pid, IsVisibleMessageBox, ms); }
 
 void PressKey(WORD vk) {
   keybd_event(static_cast<BYTE>(vk), 0, 0, 0);
   keybd_event(static_cast<BYTE>(vk), 0, KEYEVENTF_KEYUP, 0);
 }
 
-void PressKeys(const std::vector<WORD>& keys) {
+void PressKeys(const std::vector<WORD> &keys) {
   for (WORD vk : keys) {
     PressKey(vk);
     // Give the menu loop its turn, so a key lands on the item the previous
@@ -277,22 +255,22 @@ void PressKeys(const std::vector<WORD>& keys) {
   }
 }
 
-const char* KeysName(HostKeys keys) { return keys == HostKeys::kAccel ? "accel" : "mnemonic"; }
+const char *KeysName(HostKeys keys) { return keys == HostKeys::kAccel ? "accel" : "mnemonic"; }
 
-bool Host::Start(const std::string& exe, const std::string& text, const std::string& cwd,
-                 std::string& error, const std::vector<std::string>& later, HostKeys keys) {
+bool Host::Start(const std::string &exe, const std::string &text, const std::string &cwd,
+                 std::string &error, const std::vector<std::string> &later, HostKeys keys) {
   std::string args = std::string("--keys ") + KeysName(keys) + " --hex " + ToHex(text);
-  for (const std::string& next : later) args += " " + ToHex(next);
+  for (const std::string &next : later) args += " " + ToHex(next);
   return Launch(exe, args, cwd, text, error);
 }
 
-bool Host::StartWithWords(const std::string& exe, const std::string& words, const std::string& cwd,
-                          std::string& error) {
+bool Host::StartWithWords(const std::string &exe, const std::string &words, const std::string &cwd,
+                          std::string &error) {
   return Launch(exe, words, cwd, words, error);
 }
 
-bool Host::Launch(const std::string& exe, const std::string& args, const std::string& cwd,
-                  const std::string& expectText, std::string& error) {
+bool Host::Launch(const std::string &exe, const std::string &args, const std::string &cwd,
+                  const std::string &expectText, std::string &error) {
   if (!process_.Start(exe, args, cwd, error)) return false;
   const DWORD pid = process_.Pid();
   window_ =
@@ -340,4 +318,4 @@ void Host::End() {
   note_ = nullptr;
 }
 
-}  // namespace e2e
+}  // namespace desktop
