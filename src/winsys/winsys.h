@@ -9,5 +9,5 @@
 #endif
 #include <windows.h>
 #else
-#include "sim/sim_windows.h"
+#include "sim/sim_win32_api.h"
 #endif

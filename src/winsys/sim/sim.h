@@ -1,6 +1,6 @@
 // The simulated desktop's controls: what a test sets up before a run and
 // reads back after it. Everything here is state the Win32 functions of
-// sim_windows.h act on; nothing happens behind the program's back except
+// sim_win32_api.h act on; nothing happens behind the program's back except
 // what a real desktop would do (a host moving its focus on Alt+K while the
 // program sleeps or waits, the user choosing a menu entry, closing a
 // message box or a shown window).
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sim_windows.h"
+#include "sim_win32_api.h"
 
 namespace sim {
 

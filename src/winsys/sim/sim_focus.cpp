@@ -120,7 +120,6 @@ DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
 }
 
 DWORD WINAPI GetCurrentThreadId() { return kProgramThread; }
-DWORD WINAPI GetCurrentProcessId() { return W().processId; }
 
 BOOL WINAPI AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL fAttach) {
   Log("AttachThreadInput " + std::to_string(idAttach) + " " + std::to_string(idAttachTo) +

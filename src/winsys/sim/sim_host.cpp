@@ -1,5 +1,5 @@
 // The foreign processes on the desktop: the host with its query field and
-// its Alt+K, any other application, and finding their windows.
+// its Alt+K, and any other application.
 #include "sim_state.h"
 
 using namespace sim;
@@ -90,14 +90,3 @@ std::string TextOf(HWND control) {
 }
 
 }  // namespace sim
-
-// By class only: the program names no title.
-HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR) {
-  Log(std::string("FindWindowA ") + (lpClassName != nullptr ? lpClassName : ""));
-  const std::string cls = lpClassName != nullptr ? FoldCase(lpClassName) : std::string();
-  for (const auto &entry : W().windows) {
-    const WindowRec &w = entry.second;
-    if (w.alive && w.created && w.parent == nullptr && FoldCase(w.className) == cls) return w.hwnd;
-  }
-  return nullptr;
-}

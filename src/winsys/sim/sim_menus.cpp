@@ -1,4 +1,5 @@
-// Popup menus and the simulated user's answer to the next one shown.
+// Popup menus, their ending by the program, and the simulated user's
+// answer to the next one shown.
 #include "sim_state.h"
 
 using namespace sim;
@@ -97,5 +98,11 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
   const UINT_PTR id = shown.entries[static_cast<std::size_t>(*choice)].id;
   // WM_COMMAND carries the id in its low word only.
   Post(hWnd, WM_COMMAND, id & 0xFFFF, 0);
+  return TRUE;
+}
+
+BOOL WINAPI EndMenu() {
+  Log("EndMenu");
+  W().menuOpen = false;
   return TRUE;
 }

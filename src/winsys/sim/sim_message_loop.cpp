@@ -1,5 +1,6 @@
-// The program thread's message queue, its quit request, and the simulated
-// user who closes what the program leaves open.
+// The program thread's message queue, its quit request, the session's
+// registered messages, and the simulated user who closes what the program
+// leaves open.
 #include <cstdio>
 
 #include "sim_state.h"
@@ -10,6 +11,15 @@ namespace {
 
 // A modal loop that keeps finding new messages would never return.
 constexpr int kMaxModalDispatches = 10000;
+
+constexpr UINT kFirstRegisteredMessage = 0xC000;
+
+// Registered messages belong to the session, not to one run: the program
+// keeps what it once registered, so they outlive a Reset. Folded names.
+std::vector<std::string> &RegisteredMessages() {
+  static std::vector<std::string> names;
+  return names;
+}
 
 MSG MakeMsg(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   MSG m{};
@@ -53,6 +63,15 @@ LRESULT Dispatch(const MSG &msg) {
   return CallProgramWindow(*w, msg.message, msg.wParam, msg.lParam);
 }
 
+UINT RegisteredMessage(const std::string &name) {
+  const std::vector<std::string> &names = RegisteredMessages();
+  const std::string folded = FoldCase(name);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == folded) return kFirstRegisteredMessage + static_cast<UINT>(i);
+  }
+  return 0;
+}
+
 void DispatchQueued() {
   for (int n = 0; !W().queue.empty(); ++n) {
     if (n == kMaxModalDispatches) {
@@ -73,6 +92,17 @@ bool Hung() { return W().hung; }
 std::optional<int> QuitCode() { return W().quitCode; }
 
 }  // namespace sim
+
+UINT WINAPI RegisterWindowMessageA(LPCSTR lpString) {
+  if (lpString == nullptr || *lpString == '\0') {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (const UINT known = RegisteredMessage(lpString)) return known;
+  std::vector<std::string> &names = RegisteredMessages();
+  names.push_back(FoldCase(lpString));
+  return kFirstRegisteredMessage + static_cast<UINT>(names.size() - 1);
+}
 
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   WindowRec *w = LiveWindow(hWnd);

@@ -1,9 +1,6 @@
-// Other runs of the program on the desktop, and what one run needs to find
-// them and talk to them: window classes and registered messages.
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-
+// Other runs of the program on the desktop: one in front, in its menu or
+// not, that the program asks to give way; later ones that ask the program
+// to; and ones that save to the history file while the program works.
 #include "sim_state.h"
 
 using namespace sim;
@@ -11,24 +8,12 @@ using namespace sim::detail;
 
 namespace {
 
-constexpr UINT kFirstRegisteredMessage = 0xC000;
-
-// Registered messages belong to the session, not to one run: the program
-// keeps what it once registered, so they outlive a Reset.
-std::vector<std::string> &RegisteredMessages() {
-  static std::vector<std::string> names;
-  return names;
-}
+// The class of the program's form, in every run.
+constexpr char kProgramFormClass[] = "Ttobrel";
 
 // The program's request to give way, as registered, or 0 while it has not
 // registered it.
-UINT GiveWayMessage() {
-  const std::vector<std::string> &names = RegisteredMessages();
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == "ttobrel.giveway") return kFirstRegisteredMessage + static_cast<UINT>(i);
-  }
-  return 0;
-}
+UINT GiveWayMessage() { return RegisteredMessage("Ttobrel.GiveWay"); }
 
 constexpr DWORD kOtherRunProcess = 1000 + kOtherRunThread;
 
@@ -66,7 +51,7 @@ namespace sim {
 
 HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::string &query) {
   OtherRunRec run;
-  run.form = NewForeignWindow(kOtherRunThread, nullptr, "Ttobrel", "tobrel", false);
+  run.form = NewForeignWindow(kOtherRunThread, nullptr, kProgramFormClass, "tobrel", false);
   KnownWindow(run.form)->visible = !inMenu;
   KnownWindow(run.form)->everShown = !inMenu;
   run.inMenu = inMenu;
@@ -127,7 +112,7 @@ void LaterRunMayAsk(bool inMenu) {
   for (auto &entry : W().windows) {
     WindowRec &w = entry.second;
     if (w.thread != kProgramThread || !w.alive || !w.created || w.parent != nullptr ||
-        w.className != "Ttobrel")
+        w.className != kProgramFormClass)
       continue;
     if (posts) {
       W().laterRunPosts = false;
@@ -222,82 +207,13 @@ bool OtherRunRunning(DWORD processId) {
 
 bool OtherRunStopped(HWND form) { return IsOtherRunForm(form) && W().otherRun->stopped; }
 
+std::optional<LRESULT> OtherRunAnswersGiveWay(HWND form, UINT msg) {
+  if (!IsOtherRunForm(form) || msg != GiveWayMessage() || msg == 0) return std::nullopt;
+  return OtherRunMessage();
+}
+
 void PostedToOtherRun(HWND form, UINT msg) {
   if (IsOtherRunForm(form) && msg == GiveWayMessage() && msg != 0) W().otherRun->askedByPost = true;
 }
 
 }  // namespace sim::detail
-
-// By class only, as FindWindowA: the program names no title.
-HWND WINAPI FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass, LPCSTR) {
-  Log(std::string("FindWindowExA ") + (lpszClass != nullptr ? lpszClass : ""));
-  const std::string cls = lpszClass != nullptr ? FoldCase(lpszClass) : std::string();
-  auto it = W().windows.begin();
-  if (hWndChildAfter != nullptr) {
-    it = W().windows.find(HandleValue(hWndChildAfter));
-    if (it == W().windows.end()) return nullptr;
-    ++it;
-  }
-  for (; it != W().windows.end(); ++it) {
-    const WindowRec &w = it->second;
-    if (!w.alive || !w.created || w.parent != hWndParent) continue;
-    if (lpszClass != nullptr && FoldCase(w.className) != cls) continue;
-    return w.hwnd;
-  }
-  return nullptr;
-}
-
-int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
-  const WindowRec *w = LiveWindow(hWnd);
-  if (w == nullptr || lpClassName == nullptr || nMaxCount <= 0) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  const std::size_t count = std::min(w->className.size(), static_cast<std::size_t>(nMaxCount - 1));
-  std::memcpy(lpClassName, w->className.data(), count);
-  lpClassName[count] = '\0';
-  return static_cast<int>(count);
-}
-
-UINT WINAPI RegisterWindowMessageA(LPCSTR lpString) {
-  if (lpString == nullptr || *lpString == '\0') {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  std::vector<std::string> &names = RegisteredMessages();
-  const std::string folded = FoldCase(lpString);
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == folded) return kFirstRegisteredMessage + static_cast<UINT>(i);
-  }
-  names.push_back(folded);
-  return kFirstRegisteredMessage + static_cast<UINT>(names.size() - 1);
-}
-
-LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT,
-                                   UINT uTimeout, PDWORD_PTR lpdwResult) {
-  char line[64];
-  std::snprintf(line, sizeof line, "SendMessageTimeoutA %s 0x%04X %u", Who(hWnd), Msg, uTimeout);
-  Log(line);
-  LRESULT result = 0;
-  if (OtherRunStopped(hWnd)) {
-    ClockMoves(static_cast<int>(uTimeout));
-    SetLastError(ERROR_TIMEOUT);
-    return 0;
-  }
-  if (IsOtherRunForm(hWnd) && Msg == GiveWayMessage() && Msg != 0) {
-    result = OtherRunMessage();
-  } else if (LiveWindow(hWnd) != nullptr) {
-    result = SendMessageA(hWnd, Msg, wParam, lParam);
-  } else {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  if (lpdwResult != nullptr) *lpdwResult = static_cast<DWORD_PTR>(result);
-  return 1;
-}
-
-BOOL WINAPI EndMenu() {
-  Log("EndMenu");
-  W().menuOpen = false;
-  return TRUE;
-}

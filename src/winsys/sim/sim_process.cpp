@@ -1,5 +1,4 @@
-// The program's process: command line, module, cursor, time and the
-// thread's last error.
+// The program's process: its id, command line, module, cursor and time.
 #include <algorithm>
 #include <cstring>
 
@@ -16,6 +15,8 @@ void SetProcessId(DWORD id) { W().processId = id; }
 int SleptMilliseconds() { return W().slept; }
 
 }  // namespace sim
+
+DWORD WINAPI GetCurrentProcessId() { return W().processId; }
 
 LPSTR WINAPI GetCommandLineA() { return &W().commandLine[0]; }
 
@@ -57,6 +58,3 @@ void WINAPI Sleep(DWORD dwMilliseconds) {
   Log("Sleep " + std::to_string(dwMilliseconds));
   ClockMoves(static_cast<int>(dwMilliseconds));
 }
-
-DWORD WINAPI GetLastError() { return W().lastError; }
-void WINAPI SetLastError(DWORD dwErrCode) { W().lastError = dwErrCode; }

@@ -1,4 +1,5 @@
-// The world, its reset and the journal of what the program did.
+// The world, its reset, the journal of what the program did and the
+// thread's last error.
 #include "sim_state.h"
 
 namespace sim {
@@ -27,3 +28,6 @@ void Reset() { detail::W() = detail::World{}; }
 const std::vector<std::string> &Journal() { return detail::W().journal; }
 
 }  // namespace sim
+
+DWORD WINAPI GetLastError() { return sim::detail::W().lastError; }
+void WINAPI SetLastError(DWORD dwErrCode) { sim::detail::W().lastError = dwErrCode; }

@@ -154,9 +154,9 @@ struct World {
   std::string commandLine = moduleFileName;
   POINT cursor{0, 0};
   int dpi = 96;
-  std::optional<int> dragToDpi;  // the user drags the next shown form there
-  std::set<UINT_PTR> screenDCs;  // handed out and not yet released
-  int slept = 0;                 // the desktop's clock: only the program's sleeping moves it
+  std::optional<int> dragToDpi;   // the user drags the next shown form there
+  std::set<UINT_PTR> screenDCs;   // handed out and not yet released
+  int slept = 0;                  // the desktop's clock: only the program's sleeping moves it
 
   DWORD processId = 1000 + kProgramThread;
 
@@ -222,6 +222,9 @@ bool CloseKernelObject(HANDLE handle);
 bool OtherRunRunning(DWORD processId);
 void OtherRunMayEnd();  // once the clock has moved
 bool OtherRunStopped(HWND form);
+// The other run's answer when `msg`, sent to its form, is the program's
+// request to give way; nullopt for any other message or window.
+std::optional<LRESULT> OtherRunAnswersGiveWay(HWND form, UINT msg);
 void PostedToOtherRun(HWND form, UINT msg);
 // Another run's save, due now, as the program saves a new query.
 void AnotherRunSavesNow(const std::string &historyFile, const std::string &query);
@@ -239,6 +242,9 @@ void Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT Dispatch(const MSG &msg);
 // Dispatches what is queued, and what that posts, as a modal loop does.
 void DispatchQueued();
+// The message registered under `name`, whatever its case, or 0 while none
+// is.
+UINT RegisteredMessage(const std::string &name);
 
 // The keyboard (sim_keyboard.cpp).
 bool KeyDown(BYTE vk);  // generic keys include their left and right ones

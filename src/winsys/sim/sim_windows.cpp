@@ -1,4 +1,7 @@
-// Window classes, the program's windows and the routing of sent messages.
+// Window classes, the program's windows, finding windows of any process,
+// and the routing of sent messages.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "sim_state.h"
@@ -63,6 +66,25 @@ const ClassRec *FindClass(LPCSTR name) {
   const std::string folded = FoldCase(name);
   for (const ClassRec &c : W().classes) {
     if (FoldCase(c.name) == folded) return &c;
+  }
+  return nullptr;
+}
+
+// The first window after `after` (from the first, for none) with this
+// parent, of this class whatever its case (of any, for none).
+HWND FindChild(HWND parent, HWND after, LPCSTR className) {
+  auto it = W().windows.begin();
+  if (after != nullptr) {
+    it = W().windows.find(HandleValue(after));
+    if (it == W().windows.end()) return nullptr;
+    ++it;
+  }
+  const std::string cls = className != nullptr ? FoldCase(className) : std::string();
+  for (; it != W().windows.end(); ++it) {
+    const WindowRec &w = it->second;
+    if (!w.alive || !w.created || w.parent != parent) continue;
+    if (className != nullptr && FoldCase(w.className) != cls) continue;
+    return w.hwnd;
   }
   return nullptr;
 }
@@ -251,6 +273,30 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex) {
   return w->userData;
 }
 
+// By class only: the program names no title, and always a class.
+HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR) {
+  Log(std::string("FindWindowA ") + (lpClassName != nullptr ? lpClassName : ""));
+  return FindChild(nullptr, nullptr, lpClassName != nullptr ? lpClassName : "");
+}
+
+// By class only, as FindWindowA.
+HWND WINAPI FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass, LPCSTR) {
+  Log(std::string("FindWindowExA ") + (lpszClass != nullptr ? lpszClass : ""));
+  return FindChild(hWndParent, hWndChildAfter, lpszClass);
+}
+
+int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
+  const WindowRec *w = LiveWindow(hWnd);
+  if (w == nullptr || lpClassName == nullptr || nMaxCount <= 0) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  const std::size_t count = std::min(w->className.size(), static_cast<std::size_t>(nMaxCount - 1));
+  std::memcpy(lpClassName, w->className.data(), count);
+  lpClassName[count] = '\0';
+  return static_cast<int>(count);
+}
+
 LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   WindowRec *w = LiveWindow(hWnd);
   if (w == nullptr) {
@@ -259,4 +305,29 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   }
   if (w->thread == sim::kProgramThread) return CallProgramWindow(*w, Msg, wParam, lParam);
   return ForeignControlMessage(*w, Msg, wParam, lParam);
+}
+
+// The program's request to give way is the other run's to answer; a
+// stopped run lets the whole timeout pass.
+LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT,
+                                   UINT uTimeout, PDWORD_PTR lpdwResult) {
+  char line[64];
+  std::snprintf(line, sizeof line, "SendMessageTimeoutA %s 0x%04X %u", Who(hWnd), Msg, uTimeout);
+  Log(line);
+  if (OtherRunStopped(hWnd)) {
+    ClockMoves(static_cast<int>(uTimeout));
+    SetLastError(ERROR_TIMEOUT);
+    return 0;
+  }
+  LRESULT result = 0;
+  if (const std::optional<LRESULT> answer = OtherRunAnswersGiveWay(hWnd, Msg)) {
+    result = *answer;
+  } else if (LiveWindow(hWnd) != nullptr) {
+    result = SendMessageA(hWnd, Msg, wParam, lParam);
+  } else {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (lpdwResult != nullptr) *lpdwResult = static_cast<DWORD_PTR>(result);
+  return 1;
 }

@@ -150,6 +150,7 @@ typedef WIN32_FIND_DATAA *LPWIN32_FIND_DATAA;
 #define PM_REMOVE 0x0001
 #define EM_SETSEL 0x00B1
 #define EM_REPLACESEL 0x00C2
+#define SMTO_ABORTIFHUNG 0x0002
 
 // Window styles and ShowWindow.
 #define WS_VISIBLE 0x10000000L
@@ -222,7 +223,6 @@ typedef WIN32_FIND_DATAA *LPWIN32_FIND_DATAA;
 #define WAIT_ABANDONED 0x00000080L
 #define WAIT_TIMEOUT 0x00000102L
 #define WAIT_FAILED (static_cast<DWORD>(0xFFFFFFFF))
-#define SMTO_ABORTIFHUNG 0x0002
 
 // Errors.
 #define ERROR_SUCCESS 0L
@@ -249,38 +249,7 @@ typedef WIN32_FIND_DATAA *LPWIN32_FIND_DATAA;
 #define CSTR_EQUAL 2
 #define CSTR_GREATER_THAN 3
 
-// Host link.
-HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName);
-BOOL WINAPI SetForegroundWindow(HWND hWnd);
-BOOL WINAPI BringWindowToTop(HWND hWnd);
-void WINAPI keybd_event(BYTE bVk, BYTE bScan, DWORD dwFlags, ULONG_PTR dwExtraInfo);
-SHORT WINAPI GetAsyncKeyState(int vKey);
-void WINAPI Sleep(DWORD dwMilliseconds);
-HWND WINAPI GetForegroundWindow();
-DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
-DWORD WINAPI GetCurrentThreadId();
-BOOL WINAPI AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL fAttach);
-HWND WINAPI GetFocus();
-LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);
-
-// Other runs of the program.
-HWND WINAPI FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass,
-                          LPCSTR lpszWindow);
-DWORD WINAPI GetCurrentProcessId();
-UINT WINAPI RegisterWindowMessageA(LPCSTR lpString);
-LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags,
-                                   UINT uTimeout, PDWORD_PTR lpdwResult);
-HANDLE WINAPI OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId);
-HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner,
-                           LPCSTR lpName);
-BOOL WINAPI ReleaseMutex(HANDLE hMutex);
-DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
-BOOL WINAPI EndMenu();
-BOOL WINAPI GetCursorPos(LPPOINT lpPoint);
-
-// Windows and the message loop.
-HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
+// Window classes, windows, finding them and sent messages (sim_windows.cpp).
 ATOM WINAPI RegisterClassA(const WNDCLASSA *lpWndClass);
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
                             int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
@@ -292,6 +261,16 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
                          UINT uFlags);
 LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex);
+HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName);
+HWND WINAPI FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass,
+                          LPCSTR lpszWindow);
+int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);
+LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags,
+                                   UINT uTimeout, PDWORD_PTR lpdwResult);
+
+// The message queue and registered messages (sim_message_loop.cpp).
+UINT WINAPI RegisterWindowMessageA(LPCSTR lpString);
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 void WINAPI PostQuitMessage(int nExitCode);
 BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
@@ -299,29 +278,45 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
                          UINT wRemoveMsg);
 BOOL WINAPI TranslateMessage(const MSG *lpMsg);
 LRESULT WINAPI DispatchMessageA(const MSG *lpMsg);
-int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 
-// Menus.
+// Foreground, focus and input attachment (sim_focus.cpp).
+BOOL WINAPI SetForegroundWindow(HWND hWnd);
+BOOL WINAPI BringWindowToTop(HWND hWnd);
+HWND WINAPI GetForegroundWindow();
+DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
+DWORD WINAPI GetCurrentThreadId();
+BOOL WINAPI AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL fAttach);
+HWND WINAPI GetFocus();
+
+// The keyboard (sim_keyboard.cpp).
+void WINAPI keybd_event(BYTE bVk, BYTE bScan, DWORD dwFlags, ULONG_PTR dwExtraInfo);
+SHORT WINAPI GetAsyncKeyState(int vKey);
+
+// Menus (sim_menus.cpp).
 HMENU WINAPI CreatePopupMenu();
 BOOL WINAPI AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem);
 BOOL WINAPI DestroyMenu(HMENU hMenu);
 BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd,
                            LPCRECT prcRect);
+BOOL WINAPI EndMenu();
 
-// Display.
+// Message boxes (sim_message_boxes.cpp).
+int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+
+// Display (sim_display.cpp).
 HDC WINAPI GetDC(HWND hWnd);
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
 int WINAPI GetDeviceCaps(HDC hdc, int index);
 int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator);
 
-// Fonts.
+// Fonts (sim_fonts.cpp).
 HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
                          DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
                          DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality,
                          DWORD iPitchAndFamily, LPCSTR pszFaceName);
 BOOL WINAPI DeleteObject(HGDIOBJ ho);
 
-// Files.
+// Files (sim_files.cpp), whose CloseHandle closes kernel objects too.
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                           LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
                           DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
@@ -339,12 +334,27 @@ DWORD WINAPI GetFinalPathNameByHandleA(HANDLE hFile, LPSTR lpszFilePath, DWORD c
 HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData);
 BOOL WINAPI FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData);
 BOOL WINAPI FindClose(HANDLE hFindFile);
+
+// Kernel objects and waits (sim_kernel_objects.cpp).
+HANDLE WINAPI OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId);
+HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner,
+                           LPCSTR lpName);
+BOOL WINAPI ReleaseMutex(HANDLE hMutex);
+DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
+
+// The program's process (sim_process.cpp).
+DWORD WINAPI GetCurrentProcessId();
+HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
+DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+LPSTR WINAPI GetCommandLineA();
+BOOL WINAPI GetCursorPos(LPPOINT lpPoint);
+void WINAPI Sleep(DWORD dwMilliseconds);
+
+// The thread's last error (sim_state.cpp).
 DWORD WINAPI GetLastError();
 void WINAPI SetLastError(DWORD dwErrCode);
 
-// The process and its texts.
-DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
-LPSTR WINAPI GetCommandLineA();
+// Code page 932 texts (sim_text.cpp).
 BOOL WINAPI IsDBCSLeadByte(BYTE TestChar);
 DWORD WINAPI CharLowerBuffA(LPSTR lpsz, DWORD cchLength);
 BOOL WINAPI OemToCharA(LPCSTR pSrc, LPSTR pDst);
