@@ -6,6 +6,8 @@
 #include "classlib/sync_objs.h"
 #include "classlib/sysutils.h"
 
+const char ProgramFormClass[] = "Ttobrel";
+
 HWND HostWindow = nullptr;
 HWND TargetControl = nullptr;
 int TargetTextEnd = 0;
@@ -33,9 +35,9 @@ void PressAltK() {
 // The program's own form, of this run or another, holds no query: its
 // caption must never be read as one, nor replaced.
 bool IsProgramForm(HWND Window) {
-  char ClassName[16] = {};
+  char ClassName[sizeof ProgramFormClass + 1] = {};
   return Window && GetClassNameA(Window, ClassName, sizeof ClassName) &&
-         strcmp(ClassName, "Ttobrel") == 0;
+         strcmp(ClassName, ProgramFormClass) == 0;
 }
 
 // True when the last byte of Text starts a character, as a lead byte.

@@ -4,6 +4,10 @@
 #include "classlib/classes.h"
 #include "winsys.h"
 
+// The window class of every run's form, this one's and other runs': the
+// capture must know it, so it is defined here, below the picker.
+extern const char ProgramFormClass[];
+
 extern HWND HostWindow;     // the host's top-level window, or 0
 extern HWND TargetControl;  // the control focused after Alt+K, or 0
 extern int TargetTextEnd;   // its text length at capture, plus one

@@ -18,7 +18,8 @@ constexpr DWORD kKeyWaitMs = 1000;
 
 }  // namespace
 
-Ttobrel::Ttobrel(TComponent *AOwner) : TForm(AOwner, "Ttobrel"), PopupMenu1(new TPopupMenu(this)) {
+Ttobrel::Ttobrel(TComponent *AOwner)
+    : TForm(AOwner, ProgramFormClass), PopupMenu1(new TPopupMenu(this)) {
   Left = 192;
   Top = 133;
   Width = 112;
