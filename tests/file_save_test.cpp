@@ -1,16 +1,26 @@
+// A save goes through a temporary file of this process's own, renamed onto
+// the file: a fault keeps the old content, and nothing left at any other
+// name, by an earlier crash or by another run, makes it write in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "classlib/exceptions.h"
 #include "classlib/file_replace.h"
 #include "classlib/text_file.h"
+#include "journal.h"
 #include "sim/sim.h"
 
 namespace {
 
+constexpr DWORD kPid = 1234;
 constexpr char kFolder[] = "C:\\tools";
 constexpr char kFile[] = "C:\\tools\\tobrel.dat";
+// The names saves of this process and of another run make.
+const std::string kOwnTemporary = std::string(kFile) + ".1234.tmp";
+const std::string kOtherRunsTemporary = std::string(kFile) + ".4242.tmp";
+constexpr char kStale[] = "C:\\tools\\tobrel.dat.tmp";
 const std::string kOld = "old 1\r\nold 2\r\n";
 const std::string kNew = "new 1\r\nnew 2\r\nnew 3\r\n";
 
@@ -20,16 +30,32 @@ class FileSave : public ::testing::Test {
 
   static void OldFileOnly() {
     sim::Reset();
+    sim::SetProcessId(kPid);
     sim::PutFile(kFile, kOld);
+  }
+
+  // The folder's files other than the history file, sorted.
+  static std::vector<std::string> FilesBesideIt() {
+    std::vector<std::string> Files = sim::FilesIn(kFolder);
+    Files.erase(std::remove(Files.begin(), Files.end(), kFile), Files.end());
+    std::sort(Files.begin(), Files.end());
+    return Files;
+  }
+
+  static bool WrittenInPlace() {
+    return JournalCount(std::string("CreateFileA ") + kFile + " CREATE_ALWAYS") != 0;
   }
 };
 
 }  // namespace
 
-TEST_F(FileSave, ReplacesTheContentAndLeavesNoTemporaryFile) {
+TEST_F(FileSave, WritesItsOwnTemporaryFileAndRenamesItOntoTheFile) {
   ReplaceFileContent(kFile, kNew);
   EXPECT_EQ(sim::FileBytes(kFile), kNew);
-  EXPECT_EQ(sim::FilesIn(kFolder), std::vector<std::string>{kFile});
+  EXPECT_TRUE(InJournalOrder({"CreateFileA " + kOwnTemporary + " CREATE_NEW",
+                              "MoveFileExA " + kOwnTemporary + " " + kFile}));
+  EXPECT_FALSE(WrittenInPlace());
+  EXPECT_EQ(FilesBesideIt(), std::vector<std::string>{});
   EXPECT_EQ(sim::OpenFileHandles(), 0);
 }
 
@@ -67,15 +93,84 @@ TEST_F(FileSave, AFaultKeepsTheOldContent) {
       EXPECT_EQ(Error.Message, c.message);
     }
     EXPECT_EQ(sim::FileBytes(kFile), kOld);
-    EXPECT_EQ(sim::FilesIn(kFolder), std::vector<std::string>{kFile});
+    EXPECT_EQ(FilesBesideIt(), std::vector<std::string>{});
     EXPECT_EQ(sim::OpenFileHandles(), 0);
   }
 }
 
+TEST_F(FileSave, WhatLiesAtOtherNamesIsPassedOver) {
+  struct Case {
+    const char *name;
+    std::function<void()> arrange;
+    std::vector<std::string> leftOver;  // sorted
+  } cases[] = {
+      {"a stale read-only tobrel.dat.tmp",
+       [] {
+         sim::PutFile(kStale, "stale\r\n");
+         sim::SetReadOnly(kStale, true);
+       },
+       {kStale}},
+      {"a folder named tobrel.dat.tmp", [] { sim::PutDirectory(kStale); }, {}},
+      {"a read-only leftover at this run's own name",
+       [] {
+         sim::PutFile(kOwnTemporary, "stale\r\n");
+         sim::SetReadOnly(kOwnTemporary, true);
+       },
+       {kOwnTemporary}},
+      {"a folder at this run's own name", [] { sim::PutDirectory(kOwnTemporary); }, {}},
+      {"another run in the middle of its save",
+       [] { sim::HoldOpen(kOtherRunsTemporary, GENERIC_WRITE, 0); },
+       {kOtherRunsTemporary}},
+      {"an earlier run's leftover, cut mid-write",
+       [] { sim::PutFile(kOtherRunsTemporary, "ne"); },
+       {}},
+      {"every name of this run's process id taken by leftovers",
+       [] {
+         sim::PutFile(kOwnTemporary, "stale\r\n");
+         for (int i = 1; i < 16; i++)
+           sim::PutFile(std::string(kFile) + ".1234-" + std::to_string(i) + ".tmp", "stale\r\n");
+       },
+       {}},
+      {"names that only look alike",
+       [] {
+         sim::PutFile("C:\\tools\\tobrel.dat.backup.tmp", "mine");
+         sim::PutFile("C:\\tools\\tobrel.dat.12-.tmp", "mine");
+         sim::PutFile("C:\\tools\\other.dat.1234.tmp", "mine");
+       },
+       {"C:\\tools\\other.dat.1234.tmp", "C:\\tools\\tobrel.dat.12-.tmp",
+        "C:\\tools\\tobrel.dat.backup.tmp"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    OldFileOnly();
+    c.arrange();
+    ReplaceFileContent(kFile, kNew);
+    EXPECT_EQ(sim::FileBytes(kFile), kNew);
+    EXPECT_FALSE(WrittenInPlace());
+    EXPECT_EQ(GetFileAttributesA(kFile) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(FilesBesideIt(), c.leftOver);
+    EXPECT_EQ(sim::OpenFileHandles(), 0);
+  }
+}
+
+TEST_F(FileSave, ALinkedFileKeepsItsLinkAndItsTargetIsReplacedBesideIt) {
+  const std::string Target = "D:\\data\\history.dat";
+  sim::PutFile(Target, kOld);
+  sim::PutLink(kFile, Target);
+  ReplaceFileContent(kFile, kNew);
+  EXPECT_TRUE(sim::IsLink(kFile));
+  EXPECT_EQ(sim::FileBytes(Target), kNew);
+  EXPECT_EQ(sim::FilesIn("D:\\data"), std::vector<std::string>{Target});
+  EXPECT_TRUE(InJournalOrder({"MoveFileExA " + Target + ".1234.tmp " + Target}));
+  EXPECT_EQ(sim::OpenFileHandles(), 0);
+}
+
+// Only there: anything else that stops the temporary file keeps the file.
 TEST_F(FileSave, AFolderThatTakesNoNewFileIsWrittenInPlace) {
   sim::DenyCreate(kFolder);
   ReplaceFileContent(kFile, kNew);
   EXPECT_EQ(sim::FileBytes(kFile), kNew);
+  EXPECT_TRUE(WrittenInPlace());
 
   sim::SetReadOnly(kFile, true);
   EXPECT_THROW(ReplaceFileContent(kFile, kOld), EFCreateError);

@@ -79,26 +79,31 @@ TEST(StringListEditing, InsertMoveDelete) {
   EXPECT_EQ(LinesOf(List), (Lines{"e", "c", "a", "b"}));
 }
 
-TEST(StringListFile, LoadFailsWhenAnotherProgramWritesTheFile) {
-  sim::Reset();
-  sim::PutFile("C:\\tools\\tobrel.dat", "a\r\n");
-  sim::HoldOpen("C:\\tools\\tobrel.dat", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
-  TStringList List;
-  try {
-    List.LoadFromFile("C:\\tools\\tobrel.dat");
-    ADD_FAILURE() << "no error";
-  } catch (const EFOpenError &Error) {
-    EXPECT_EQ(Error.Message, "ファイル C:\\tools\\tobrel.dat は開けません");
+TEST(StringListFile, LoadsUnlessAnotherProgramMayWriteTheFile) {
+  struct Case {
+    const char *holder;
+    DWORD access;
+    DWORD share;
+    bool loads;
+  } cases[] = {
+      {"another program writes it", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, false},
+      {"another program reads it, sharing nothing", GENERIC_READ, 0, false},
+      {"another program only reads it", GENERIC_READ, FILE_SHARE_READ, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.holder);
+    sim::Reset();
+    sim::PutFile("C:\\tools\\tobrel.dat", "a\nb");
+    sim::HoldOpen("C:\\tools\\tobrel.dat", c.access, c.share);
+    TStringList List;
+    try {
+      List.LoadFromFile("C:\\tools\\tobrel.dat");
+      EXPECT_TRUE(c.loads) << "no error";
+      EXPECT_EQ(LinesOf(List), (Lines{"a", "b"}));
+    } catch (const EFOpenError &Error) {
+      EXPECT_FALSE(c.loads) << Error.Message;
+      EXPECT_EQ(Error.Message, "ファイル C:\\tools\\tobrel.dat は開けません");
+    }
+    EXPECT_EQ(sim::OpenFileHandles(), 0);
   }
-  EXPECT_EQ(sim::OpenFileHandles(), 0);
-}
-
-TEST(StringListFile, LoadsWhileAnotherProgramOnlyReadsIt) {
-  sim::Reset();
-  sim::PutFile("C:\\tools\\tobrel.dat", "a\nb");
-  sim::HoldOpen("C:\\tools\\tobrel.dat", GENERIC_READ, FILE_SHARE_READ);
-  TStringList List;
-  List.LoadFromFile("C:\\tools\\tobrel.dat");
-  EXPECT_EQ(LinesOf(List), (Lines{"a", "b"}));
-  EXPECT_EQ(sim::OpenFileHandles(), 0);
 }
