@@ -527,6 +527,34 @@ TEST_F(SimDesktop, MulDivRoundsHalfAwayFromZeroAsWindowsDoes) {
   }
 }
 
+// Only a system that has GetDpiForWindow tells the monitor's scale; the
+// display's stays what GetDeviceCaps reports.
+TEST_F(SimDesktop, AWindowTellsItsMonitorsScaleWhereTheSystemCan) {
+  for (bool tells : {true, false}) {
+    SCOPED_TRACE(tells ? "tells" : "does not tell");
+    sim::Reset();
+    sim::SetDpi(120);
+    sim::SetMonitorDpi(144, tells);
+    HWND window = MakeWindow(0);
+    FARPROC found = GetProcAddress(GetModuleHandleA("USER32.DLL"), "GetDpiForWindow");
+    EXPECT_EQ(found != nullptr, tells);
+    EXPECT_EQ(GetDpiForWindow(window), 144u);
+    EXPECT_EQ(GetDpiForWindow(nullptr), 0u);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 120);
+    ReleaseDC(nullptr, screen);
+  }
+  EXPECT_EQ(GetModuleHandleA("shcore.dll"), nullptr);
+}
+
+TEST_F(SimDesktop, SetWindowPosKeepsThePlaceWithNoMove) {
+  HWND window = MakeWindow(0);
+  SetWindowPos(window, nullptr, 50, 60, 168, 96, SWP_NOMOVE | SWP_NOZORDER);
+  const sim::ProgramWindow shown = sim::ProgramWindows()[0];
+  EXPECT_EQ(std::make_pair(shown.x, shown.y), std::make_pair(10, 20));
+  EXPECT_EQ(std::make_pair(shown.width, shown.height), std::make_pair(168, 96));
+}
+
 TEST_F(SimDesktop, MenuChoicePostsItsCommandOnceAndSeparatorsDismiss) {
   struct Case {
     const char *name;

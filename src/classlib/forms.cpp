@@ -4,6 +4,28 @@
 
 #include "classlib/application.h"
 
+namespace {
+
+int ScreenPixelsPerInch() {
+  HDC Screen = GetDC(nullptr);
+  int Dpi = GetDeviceCaps(Screen, LOGPIXELSY);
+  ReleaseDC(nullptr, Screen);
+  return Dpi;
+}
+
+// The scale of the monitor a window opened on, where the system can tell
+// (Windows 10 1607 on); 0 where it cannot.
+int WindowPixelsPerInch(HWND Window) {
+  typedef UINT(WINAPI * DpiForWindowProc)(HWND);
+  FARPROC Found = GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow");
+  if (!Found) return 0;
+  // Through void (*)(): gcc warns of casts between unlike function types.
+  auto DpiForWindow = reinterpret_cast<DpiForWindowProc>(reinterpret_cast<void (*)()>(Found));
+  return static_cast<int>(DpiForWindow(Window));
+}
+
+}  // namespace
+
 TForm::TForm(TComponent *AOwner, const char *WindowClassName)
     : TComponent(AOwner), FWindowClassName(WindowClassName) {}
 
@@ -22,8 +44,16 @@ HWND TForm::Handle() {
     RegisterClassA(&Class);  // fails harmlessly when already registered
     CreateWindowExA(0, FWindowClassName.c_str(), Caption.c_str(), WS_OVERLAPPEDWINDOW, Left, Top,
                     Width, Height, nullptr, nullptr, Class.hInstance, this);
+    FitToMonitor();
   }
   return FHandle;
+}
+
+// Scaled for the whole system so far; a monitor of another scale gets no
+// WM_DPICHANGED for a window opened on it.
+void TForm::FitToMonitor() {
+  if (ScaleTo(WindowPixelsPerInch(FHandle)))
+    SetWindowPos(FHandle, nullptr, 0, 0, Width, Height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::Show() {
@@ -44,8 +74,7 @@ void TForm::SetFont(HWND Window) {
 // Dragged to a monitor of another scale (the manifest declares per-monitor
 // awareness): the size the system suggests there, and the font for it.
 void TForm::DpiChanged(HWND Window, int Dpi, const RECT &Suggested) {
-  ScaleBy(Dpi, PixelsPerInch);
-  PixelsPerInch = Dpi;
+  ScaleTo(Dpi);
   Width = Suggested.right - Suggested.left;
   Height = Suggested.bottom - Suggested.top;
   SetWindowPos(Window, nullptr, Suggested.left, Suggested.top, Width, Height,
@@ -53,30 +82,18 @@ void TForm::DpiChanged(HWND Window, int Dpi, const RECT &Suggested) {
   if (FFont) SetFont(Window);
 }
 
-namespace {
-
-int ScreenPixelsPerInch() {
-  HDC Screen = GetDC(nullptr);
-  int Dpi = GetDeviceCaps(Screen, LOGPIXELSY);
-  ReleaseDC(nullptr, Screen);
-  return Dpi;
-}
-
-}  // namespace
-
 // MulDiv rounds half away from zero, with no 64-bit division in the exe.
-void TForm::ScaleBy(int M, int D) {
-  Width = MulDiv(Width, M, D);
-  Height = MulDiv(Height, M, D);
-  Font.Height = MulDiv(Font.Height, M, D);
+bool TForm::ScaleTo(int Dpi) {
+  if (Dpi <= 0 || Dpi == PixelsPerInch) return false;
+  Width = MulDiv(Width, Dpi, PixelsPerInch);
+  Height = MulDiv(Height, Dpi, PixelsPerInch);
+  Font.Height = MulDiv(Font.Height, Dpi, PixelsPerInch);
+  PixelsPerInch = Dpi;
+  return true;
 }
 
 void TForm::AfterConstruction() {
-  int Dpi = ScreenPixelsPerInch();
-  if (Dpi > 0 && Dpi != PixelsPerInch) {
-    ScaleBy(Dpi, PixelsPerInch);
-    PixelsPerInch = Dpi;
-  }
+  ScaleTo(ScreenPixelsPerInch());
   try {
     if (OnCreate) OnCreate(this);
   } catch (const std::exception &Error) {

@@ -21,20 +21,23 @@ class TForm : public TComponent {
   int Height = 0;
   AnsiString Caption;
   TFont Font;
-  // The screen density the sizes above were designed at, until
-  // AfterConstruction scales them to the screen's.
+  // The screen density the sizes above are for: as designed, until
+  // AfterConstruction scales them to the screen's and Handle to the
+  // monitor's the window opens on.
   int PixelsPerInch = 96;
   TNotifyEvent OnCreate;
 
-  // The form's window, created hidden on first use.
+  // The form's window, created hidden on first use and sized for the
+  // monitor it opens on.
   HWND Handle();
   void Show();
   // The end of construction: scales the form from the pixels per inch it
   // was designed at to the screen's, then runs OnCreate. An error OnCreate
   // raises is shown in the standard error box and the form is still created.
   void AfterConstruction();
-  // Size and font times M / D, rounded; the position stays.
-  void ScaleBy(int M, int D);
+  // Size and font from PixelsPerInch to Dpi, rounded; the position stays.
+  // False when there is nothing to scale: Dpi unknown (0) or the same.
+  bool ScaleTo(int Dpi);
   // True once OnCreate has raised an error.
   bool CreateFailed() const { return FCreateFailed; }
   const AnsiString &WindowClassName() const { return FWindowClassName; }
@@ -47,6 +50,7 @@ class TForm : public TComponent {
   static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
   void SetFont(HWND Window);
   void DpiChanged(HWND Window, int Dpi, const RECT &Suggested);
+  void FitToMonitor();
   bool FCreateFailed = false;
   AnsiString FWindowClassName;
   HWND FHandle = nullptr;

@@ -31,6 +31,10 @@ void SetCursor(int x, int y);
 void SetProcessId(DWORD id);
 // The display's pixels per inch, as GetDeviceCaps reports them (96 at first).
 void SetDpi(int dpi);
+// The monitor the program's windows open on has this many pixels per inch,
+// which GetDpiForWindow reports, while the system as a whole has SetDpi's.
+// A system without GetDpiForWindow (before Windows 10 1607) does not tell.
+void SetMonitorDpi(int dpi, bool systemTells = true);
 // Before closing the program's next shown window, the user drags it to a
 // monitor of this many pixels per inch: the window gets WM_DPICHANGED with
 // its size scaled there as the suggested rectangle, at the same place.

@@ -1,4 +1,5 @@
-// The display: one screen whose pixels per inch a test sets.
+// The display: one screen, and the monitor windows open on, whose pixels
+// per inch a test sets.
 #include "sim_state.h"
 
 using namespace sim::detail;
@@ -8,6 +9,10 @@ namespace sim {
 void DragShownWindowToDpi(int dpi) { W().dragToDpi = dpi; }
 
 void SetDpi(int dpi) { W().dpi = dpi; }
+void SetMonitorDpi(int dpi, bool systemTells) {
+  W().monitorDpi = dpi;
+  W().windowDpiKnown = systemTells;
+}
 int LiveScreenDCs() { return static_cast<int>(W().screenDCs.size()); }
 
 }  // namespace sim
@@ -27,6 +32,12 @@ int WINAPI ReleaseDC(HWND, HDC hDC) { return W().screenDCs.erase(HandleValue(hDC
 int WINAPI GetDeviceCaps(HDC hdc, int index) {
   if (W().screenDCs.count(HandleValue(hdc)) == 0) return 0;
   return index == LOGPIXELSY ? W().dpi : 0;
+}
+
+// 0 for a handle that names no window, as on Windows.
+UINT WINAPI GetDpiForWindow(HWND hwnd) {
+  const WindowRec *w = LiveWindow(hwnd);
+  return w != nullptr ? static_cast<UINT>(w->dpi) : 0;
 }
 
 // As Windows: the 64-bit product divided and rounded half away from zero;

@@ -20,8 +20,22 @@ DWORD WINAPI GetCurrentProcessId() { return W().processId; }
 
 LPSTR WINAPI GetCommandLineA() { return &W().commandLine[0]; }
 
-// The program asks only for its own module.
-HMODULE WINAPI GetModuleHandleA(LPCSTR) { return AsHandle<HMODULE>(kInstanceValue); }
+// Its own module, and the window manager's, are loaded; nothing else is.
+HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
+  if (lpModuleName == nullptr) return AsHandle<HMODULE>(kInstanceValue);
+  if (FoldCase(lpModuleName) == "user32.dll") return AsHandle<HMODULE>(kUser32Value);
+  SetLastError(ERROR_MOD_NOT_FOUND);
+  return nullptr;
+}
+
+// Of the window manager, only what the program looks up by name.
+FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
+  if (HandleValue(hModule) == kUser32Value && lpProcName != nullptr &&
+      std::strcmp(lpProcName, "GetDpiForWindow") == 0 && W().windowDpiKnown)
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GetDpiForWindow));
+  SetLastError(ERROR_PROC_NOT_FOUND);
+  return nullptr;
+}
 
 // The program's own file, cut to fit as Windows does.
 DWORD WINAPI GetModuleFileNameA(HMODULE, LPSTR lpFilename, DWORD nSize) {

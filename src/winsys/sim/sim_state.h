@@ -154,6 +154,8 @@ struct World {
   std::string commandLine = moduleFileName;
   POINT cursor{0, 0};
   int dpi = 96;
+  std::optional<int> monitorDpi;  // where the program's windows open, if not `dpi`
+  bool windowDpiKnown = true;     // the system has GetDpiForWindow
   std::optional<int> dragToDpi;   // the user drags the next shown form there
   std::set<UINT_PTR> screenDCs;   // handed out and not yet released
   int slept = 0;                  // the desktop's clock: only the program's sleeping moves it
@@ -192,8 +194,10 @@ UINT_PTR HandleValue(T handle) {
   return reinterpret_cast<UINT_PTR>(handle);
 }
 
-// The program's module, as GetModuleHandleA(nullptr) gives it.
+// The program's module, as GetModuleHandleA(nullptr) gives it, and the
+// window manager's.
 constexpr UINT_PTR kInstanceValue = 0x00400000;
+constexpr UINT_PTR kUser32Value = 0x75000000;
 
 // Windows (sim_windows.cpp).
 WindowRec *KnownWindow(HWND h);  // alive or not

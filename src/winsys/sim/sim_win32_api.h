@@ -29,6 +29,8 @@ typedef const void *LPCVOID;
 typedef DWORD *LPDWORD;
 typedef ULONG_PTR DWORD_PTR;
 typedef DWORD_PTR *PDWORD_PTR;
+// A function looked up by name, to be cast to its real type.
+typedef LONG_PTR(WINAPI *FARPROC)();
 
 struct HWND__;
 struct HMENU__;
@@ -157,6 +159,7 @@ typedef WIN32_FIND_DATAA *LPWIN32_FIND_DATAA;
 #define WS_POPUP 0x80000000L
 #define WS_OVERLAPPEDWINDOW 0x00CF0000L  // caption, system menu, sizing frame, min and max boxes
 #define SW_SHOWNORMAL 1
+#define SWP_NOMOVE 0x0002
 #define SWP_NOZORDER 0x0004
 #define SWP_NOACTIVATE 0x0010
 #define GWLP_USERDATA (-21)
@@ -234,6 +237,8 @@ typedef WIN32_FIND_DATAA *LPWIN32_FIND_DATAA;
 #define ERROR_NO_MORE_FILES 18L
 #define ERROR_FILE_EXISTS 80L
 #define ERROR_INVALID_PARAMETER 87L
+#define ERROR_MOD_NOT_FOUND 126L
+#define ERROR_PROC_NOT_FOUND 127L
 #define ERROR_DISK_FULL 112L
 #define ERROR_ALREADY_EXISTS 183L
 #define ERROR_NOT_OWNER 288L
@@ -308,6 +313,7 @@ HDC WINAPI GetDC(HWND hWnd);
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
 int WINAPI GetDeviceCaps(HDC hdc, int index);
 int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator);
+UINT WINAPI GetDpiForWindow(HWND hwnd);
 
 // Fonts (sim_fonts.cpp).
 HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
@@ -345,6 +351,7 @@ DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 // The program's process (sim_process.cpp).
 DWORD WINAPI GetCurrentProcessId();
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
+FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
 LPSTR WINAPI GetCommandLineA();
 BOOL WINAPI GetCursorPos(LPPOINT lpPoint);

@@ -161,7 +161,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   w.x = X;
   w.y = Y;
   w.width = nWidth;
-  w.dpi = W().dpi;
+  w.dpi = W().monitorDpi.value_or(W().dpi);
   w.height = nHeight;
   w.proc = cls->proc;
 
@@ -232,14 +232,16 @@ BOOL WINAPI ShowWindow(HWND hWnd, int) {
   return wasVisible;
 }
 
-BOOL WINAPI SetWindowPos(HWND hWnd, HWND, int X, int Y, int cx, int cy, UINT) {
+BOOL WINAPI SetWindowPos(HWND hWnd, HWND, int X, int Y, int cx, int cy, UINT uFlags) {
   WindowRec *w = LiveWindow(hWnd);
   if (w == nullptr) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  w->x = X;
-  w->y = Y;
+  if ((uFlags & SWP_NOMOVE) == 0) {
+    w->x = X;
+    w->y = Y;
+  }
   w->width = cx;
   w->height = cy;
   return TRUE;
