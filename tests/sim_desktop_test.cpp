@@ -147,6 +147,7 @@ TEST_F(SimDesktop, AltKMovesHostFocusOnlyWhenHostIsForeground) {
     bool up;
   };
   const Key altDown{VK_MENU, false}, altUp{VK_MENU, true}, kDown{0x4B, false}, kUp{0x4B, true};
+  const std::vector<Key> altK = {altDown, kDown, kUp, altUp};
   struct Case {
     const char *name;
     std::function<void()> before;
@@ -154,38 +155,17 @@ TEST_F(SimDesktop, AltKMovesHostFocusOnlyWhenHostIsForeground) {
     bool fieldFocused;
   };
   const Case cases[] = {
-      {"Alt+K", [] {}, {altDown, kDown, kUp, altUp}, true},
+      {"Alt+K", [] {}, altK, true},
       {"K alone", [] {}, {kDown, kUp}, false},
       {"Alt released before K", [] {}, {altDown, altUp, kDown, kUp}, false},
-      {"other application in front",
-       [] { sim::StartOtherApp("Notepad", "memo"); },
-       {altDown, kDown, kUp, altUp},
-       false},
-      {"host ignores the keys",
-       [] { sim::SetHostIgnoresAltK(true); },
-       {altDown, kDown, kUp, altUp},
-       false},
+      {"other application in front", [] { sim::StartOtherApp("Notepad", "memo"); }, altK, false},
+      {"host ignores the keys", [] { sim::SetHostIgnoresAltK(true); }, altK, false},
       // As an accelerator: Ctrl+Alt+K or Shift+Alt+K is another key.
-      {"the user holds Ctrl",
-       [] { sim::HoldKey(VK_LCONTROL, 1000); },
-       {altDown, kDown, kUp, altUp},
-       false},
-      {"the user holds Shift",
-       [] { sim::HoldKey(VK_RSHIFT, 1000); },
-       {altDown, kDown, kUp, altUp},
-       false},
-      {"the user holds a Windows key",
-       [] { sim::HoldKey(VK_RWIN, 1000); },
-       {altDown, kDown, kUp, altUp},
-       false},
-      {"the user holds Alt",
-       [] { sim::HoldKey(VK_LMENU, 1000); },
-       {altDown, kDown, kUp, altUp},
-       true},
-      {"Ctrl let go before the keys",
-       [] { sim::HoldKey(VK_LCONTROL, 0); },
-       {altDown, kDown, kUp, altUp},
-       true},
+      {"the user holds Ctrl", [] { sim::HoldKey(VK_LCONTROL, 1000); }, altK, false},
+      {"the user holds Shift", [] { sim::HoldKey(VK_RSHIFT, 1000); }, altK, false},
+      {"the user holds a Windows key", [] { sim::HoldKey(VK_RWIN, 1000); }, altK, false},
+      {"the user holds Alt", [] { sim::HoldKey(VK_LMENU, 1000); }, altK, true},
+      {"Ctrl let go before the keys", [] { sim::HoldKey(VK_LCONTROL, 0); }, altK, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -868,59 +868,64 @@ void StoppedInCaptureScenario(const Env &env, const std::string &folder) {
 
 // --- The runner -----------------------------------------------------------
 
-struct Scenario {
-  std::string name;
-  std::function<void(const Env &, const std::string &)> run;
-};
+// Every scenario here needs only the programs and its folder.
+void Add(std::vector<Scenario> &all, const Env &env, std::string name,
+         std::function<void(const Env &, const std::string &)> run) {
+  all.push_back({std::move(name), [&env, run](const std::string &folder, unsigned, std::string &) {
+                   run(env, folder);
+                 }});
+}
 
-std::vector<Scenario> AllScenarios() {
+std::vector<Scenario> AllScenarios(const Env &env) {
   std::vector<Scenario> all;
   for (const PointCase &c : kPointCases)
-    all.push_back({std::string("menu point: ") + c.name,
-                   [c](const Env &e, const std::string &f) { PointScenario(e, f, c); }});
+    Add(all, env, std::string("menu point: ") + c.name,
+        [c](const Env &e, const std::string &f) { PointScenario(e, f, c); });
   for (const ChooseCase &c : kChooseCases)
-    all.push_back({std::string("choose: ") + c.name,
-                   [c](const Env &e, const std::string &f) { ChooseScenario(e, f, c); }});
+    Add(all, env, std::string("choose: ") + c.name,
+        [c](const Env &e, const std::string &f) { ChooseScenario(e, f, c); });
   for (const HistoryCase &c : kHistoryCases)
-    all.push_back({std::string("history: ") + c.name,
-                   [c](const Env &e, const std::string &f) { HistoryScenario(e, f, c); }});
+    Add(all, env, std::string("history: ") + c.name,
+        [c](const Env &e, const std::string &f) { HistoryScenario(e, f, c); });
   for (const ShapeCase &c : kShapeCases)
-    all.push_back({std::string("menu shape: ") + c.name,
-                   [c](const Env &e, const std::string &f) { ShapeScenario(e, f, c); }});
-  all.push_back({"menu shape: a separator at the bottom is hidden", BottomSeparatorScenario});
+    Add(all, env, std::string("menu shape: ") + c.name,
+        [c](const Env &e, const std::string &f) { ShapeScenario(e, f, c); });
+  Add(all, env, "menu shape: a separator at the bottom is hidden", BottomSeparatorScenario);
   for (const BadPointCase &c : kBadPointCases)
-    all.push_back({std::string("bad point: ") + c.name,
-                   [c](const Env &e, const std::string &f) { BadPointScenario(e, f, c); }});
+    Add(all, env, std::string("bad point: ") + c.name,
+        [c](const Env &e, const std::string &f) { BadPointScenario(e, f, c); });
   for (const WriteFailureCase &c : kWriteFailureCases)
-    all.push_back({std::string("history write fails after the menu, ") + c.name +
-                       ": error box, choice kept, exit 0",
-                   [c](const Env &e, const std::string &f) { WriteFailureScenario(e, f, c); }});
+    Add(all, env,
+        std::string("history write fails after the menu, ") + c.name +
+            ": error box, choice kept, exit 0",
+        [c](const Env &e, const std::string &f) { WriteFailureScenario(e, f, c); });
   for (const HeldKeysCase &c : kHeldKeys)
     for (DWORD ms : kLetGoMs)
       for (HostKeys keys : kBindings)
-        all.push_back({std::string("held hotkey: ") + c.name + " let go " + std::to_string(ms) +
-                           " ms after the start, " + KeysName(keys) + " host",
-                       [c, ms, keys](const Env &e, const std::string &f) {
-                         HeldKeysScenario(e, f, c, ms, keys);
-                       }});
-  all.push_back({"held hotkey: Ctrl+Alt held past the wait, no menu, nothing touched",
-                 HeldPastLimitScenario});
+        Add(all, env,
+            std::string("held hotkey: ") + c.name + " let go " + std::to_string(ms) +
+                " ms after the start, " + KeysName(keys) + " host",
+            [c, ms, keys](const Env &e, const std::string &f) {
+              HeldKeysScenario(e, f, c, ms, keys);
+            });
+  Add(all, env, "held hotkey: Ctrl+Alt held past the wait, no menu, nothing touched",
+      HeldPastLimitScenario);
   for (DWORD ms : kLetGoMs)
     for (HostKeys keys : kBindings)
-      all.push_back({"hotkey launch: Ctrl+Alt+Q, Ctrl+Alt let go " + std::to_string(ms) +
-                         " ms after the start, " + KeysName(keys) + " host",
-                     [ms, keys](const Env &e, const std::string &f) {
-                       HotkeyLaunchScenario(e, f, ms, keys);
-                     }});
+      Add(all, env,
+          "hotkey launch: Ctrl+Alt+Q, Ctrl+Alt let go " + std::to_string(ms) +
+              " ms after the start, " + KeysName(keys) + " host",
+          [ms, keys](const Env &e, const std::string &f) { HotkeyLaunchScenario(e, f, ms, keys); });
   for (DWORD gap : kDoublePressGaps)
     for (HostKeys keys : kBindings)
-      all.push_back({"double press " + std::to_string(gap) + " ms apart, " + KeysName(keys) +
-                         " host: one menu at a time",
-                     [gap, keys](const Env &e, const std::string &f) {
-                       DoublePressScenario(e, f, gap, keys);
-                     }});
-  all.push_back({"double press, the first run stopped in its capture: captures take turns",
-                 StoppedInCaptureScenario});
+      Add(all, env,
+          "double press " + std::to_string(gap) + " ms apart, " + KeysName(keys) +
+              " host: one menu at a time",
+          [gap, keys](const Env &e, const std::string &f) {
+            DoublePressScenario(e, f, gap, keys);
+          });
+  Add(all, env, "double press, the first run stopped in its capture: captures take turns",
+      StoppedInCaptureScenario);
   return all;
 }
 
@@ -948,30 +953,5 @@ int main(int argc, char **argv) {
                  GetACP());
     return 2;
   }
-  if (!MakeFreshFolder(work)) {
-    std::fprintf(stderr, "cannot make the work folder %s\n", work.c_str());
-    return 2;
-  }
-
-  int passed = 0, failed = 0, index = 0;
-  for (const Scenario &s : AllScenarios()) {
-    ++index;
-    if (!filter.empty() && s.name.find(filter) == std::string::npos) continue;
-    char num[16];
-    std::snprintf(num, sizeof(num), "%02d", index);
-    const std::string folder = JoinPath(work, num);
-    Print("[ RUN ] " + s.name);
-    try {
-      Expect(MakeFreshFolder(folder), "cannot make " + folder);
-      s.run(env, folder);
-      Print("[ OK ] " + s.name);
-      ++passed;
-      RemoveFolder(folder);
-    } catch (const Failure &f) {
-      Print("[ FAILED ] " + s.name + ": " + f.why + " (files kept in " + folder + ")");
-      ++failed;
-    }
-  }
-  Print(std::to_string(passed) + " passed, " + std::to_string(failed) + " failed");
-  return failed == 0 && passed > 0 ? 0 : 1;
+  return RunScenarios(AllScenarios(env), work, filter);
 }

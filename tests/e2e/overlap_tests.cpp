@@ -282,11 +282,7 @@ void BurstScenario(const Env &env, const std::string &folder, const BurstCase &c
     keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
   }
   Process *last = nullptr;
-  if (!WaitUntil([&] { return (last = LastMenuRun(stage)) != nullptr; }, 30000) &&
-      GetEnvironmentVariableA("OVERLAP_PAUSE", nullptr, 0)) {
-    Print("paused:" + StateOfRuns(stage));
-    Sleep(240000);
-  }
+  WaitUntil([&] { return (last = LastMenuRun(stage)) != nullptr; }, 30000);
   Expect(last != nullptr, "no single menu was left: " + std::to_string(stage.Running()) +
                               " runs still going" + StateOfRuns(stage));
   const double menuAfter = NowMs() - lastStart;
@@ -360,11 +356,6 @@ void StoppedRunScenario(const Env &env, const std::string &folder, std::string &
   note = text;
 }
 
-struct Scenario {
-  std::string name;
-  std::function<void(const Env &, const std::string &, unsigned, std::string &)> run;
-};
-
 const BurstCase kBursts[] = {
     {"a burst of 10 runs 0-30 ms apart", 10, 30, false},
     {"a burst of 20 runs 0-30 ms apart", 20, 30, false},
@@ -372,14 +363,15 @@ const BurstCase kBursts[] = {
     {"Ctrl+Alt held, a run every 33 ms for a second", 30, 33, true},
 };
 
-std::vector<Scenario> AllScenarios() {
+std::vector<Scenario> AllScenarios(const Env &env) {
   std::vector<Scenario> all;
   for (const BurstCase &c : kBursts)
-    all.push_back({c.name, [c](const Env &e, const std::string &f, unsigned seed,
-                               std::string &note) { BurstScenario(e, f, c, seed, note); }});
+    all.push_back({c.name, [&env, c](const std::string &f, unsigned seed, std::string &note) {
+                     BurstScenario(env, f, c, seed, note);
+                   }});
   all.push_back({"a run stopped in its menu keeps the later run's query",
-                 [](const Env &e, const std::string &f, unsigned, std::string &note) {
-                   StoppedRunScenario(e, f, note);
+                 [&env](const std::string &f, unsigned, std::string &note) {
+                   StoppedRunScenario(env, f, note);
                  }});
   return all;
 }
@@ -396,32 +388,5 @@ int main(int argc, char **argv) {
   const std::string work = argv[3];
   const std::string filter = argc > 4 ? argv[4] : "";
   const int repeat = argc > 5 ? std::atoi(argv[5]) : 1;
-  if (!MakeFreshFolder(work)) {
-    std::fprintf(stderr, "cannot make the work folder %s\n", work.c_str());
-    return 2;
-  }
-  int passed = 0, failed = 0, index = 0;
-  for (const Scenario &s : AllScenarios()) {
-    ++index;
-    if (!filter.empty() && s.name.find(filter) == std::string::npos) continue;
-    for (int round = 1; round <= repeat; ++round) {
-      const std::string folder =
-          JoinPath(work, std::to_string(index) + "-" + std::to_string(round));
-      const std::string name = repeat > 1 ? s.name + " #" + std::to_string(round) : s.name;
-      Print("[ RUN ] " + name);
-      std::string note;
-      try {
-        Expect(MakeFreshFolder(folder), "cannot make " + folder);
-        s.run(env, folder, static_cast<unsigned>(round * 7919 + index), note);
-        Print("[ OK ] " + name + ": " + note);
-        ++passed;
-        RemoveFolder(folder);
-      } catch (const Failure &f) {
-        Print("[ FAILED ] " + name + ": " + f.why + " (files kept in " + folder + ")");
-        ++failed;
-      }
-    }
-  }
-  Print(std::to_string(passed) + " passed, " + std::to_string(failed) + " failed");
-  return failed == 0 && passed > 0 ? 0 : 1;
+  return RunScenarios(AllScenarios(env), work, filter, repeat);
 }

@@ -16,6 +16,39 @@ void Print(const std::string &line) {
   std::fflush(stdout);
 }
 
+int RunScenarios(const std::vector<Scenario> &all, const std::string &work,
+                 const std::string &filter, int repeat) {
+  if (!MakeFreshFolder(work)) {
+    std::fprintf(stderr, "cannot make the work folder %s\n", work.c_str());
+    return 2;
+  }
+  int passed = 0, failed = 0;
+  for (std::size_t index = 1; index <= all.size(); ++index) {
+    const Scenario &s = all[index - 1];
+    if (!filter.empty() && s.name.find(filter) == std::string::npos) continue;
+    for (int round = 1; round <= repeat; ++round) {
+      const std::string folder =
+          JoinPath(work, (index < 10 ? "0" : "") + std::to_string(index) +
+                             (repeat > 1 ? "-" + std::to_string(round) : ""));
+      const std::string name = repeat > 1 ? s.name + " #" + std::to_string(round) : s.name;
+      Print("[ RUN ] " + name);
+      std::string note;
+      try {
+        Expect(MakeFreshFolder(folder), "cannot make " + folder);
+        s.run(folder, static_cast<unsigned>(round * 7919 + index), note);
+        Print("[ OK ] " + name + (note.empty() ? "" : ": " + note));
+        ++passed;
+        RemoveFolder(folder);
+      } catch (const Failure &f) {
+        Print("[ FAILED ] " + name + ": " + f.why + " (files kept in " + folder + ")");
+        ++failed;
+      }
+    }
+  }
+  Print(std::to_string(passed) + " passed, " + std::to_string(failed) + " failed");
+  return failed == 0 && passed > 0 ? 0 : 1;
+}
+
 double NowMs() {
   static const LARGE_INTEGER frequency = [] {
     LARGE_INTEGER f;

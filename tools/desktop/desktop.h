@@ -30,6 +30,19 @@ void Expect(bool ok, const std::string &why);
 // A line on stdout at once: a run that hangs still shows how far it got.
 void Print(const std::string &line);
 
+// One scenario of a test program. `seed` differs between scenarios and
+// rounds; `note`, if filled, is shown after "[ OK ]".
+struct Scenario {
+  std::string name;
+  std::function<void(const std::string &folder, unsigned seed, std::string &note)> run;
+};
+
+// Runs each scenario whose name holds `filter` (every one, for ""),
+// `repeat` times, each round in a fresh folder under `work` that is kept
+// only when it fails. The exit code: 0 when some ran and none failed.
+int RunScenarios(const std::vector<Scenario> &all, const std::string &work,
+                 const std::string &filter, int repeat = 1);
+
 // Milliseconds on QueryPerformanceCounter's clock (GetTickCount moves in
 // 16 ms steps).
 double NowMs();
