@@ -44,13 +44,13 @@ HWND TForm::Handle() {
     RegisterClassA(&Class);  // fails harmlessly when already registered
     CreateWindowExA(0, FWindowClassName.c_str(), Caption.c_str(), WS_OVERLAPPEDWINDOW, Left, Top,
                     Width, Height, nullptr, nullptr, Class.hInstance, this);
-    FitToMonitor();
   }
   return FHandle;
 }
 
 // Scaled for the whole system so far; a monitor of another scale gets no
-// WM_DPICHANGED for a window opened on it.
+// WM_DPICHANGED for a window opened on it. Only a form that is shown needs
+// it, so a run that never shows one does not pay for it.
 void TForm::FitToMonitor() {
   if (ScaleTo(WindowPixelsPerInch(FHandle)))
     SetWindowPos(FHandle, nullptr, 0, 0, Width, Height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -58,7 +58,10 @@ void TForm::FitToMonitor() {
 
 void TForm::Show() {
   HWND Window = Handle();
-  if (!FFont) SetFont(Window);
+  if (!FFont) {  // shown for the first time
+    FitToMonitor();
+    SetFont(Window);
+  }
   ShowWindow(Window, SW_SHOWNORMAL);
 }
 

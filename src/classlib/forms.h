@@ -22,14 +22,14 @@ class TForm : public TComponent {
   AnsiString Caption;
   TFont Font;
   // The screen density the sizes above are for: as designed, until
-  // AfterConstruction scales them to the screen's and Handle to the
-  // monitor's the window opens on.
+  // AfterConstruction scales them to the screen's and the first Show to
+  // the monitor's the window is on.
   int PixelsPerInch = 96;
   TNotifyEvent OnCreate;
 
-  // The form's window, created hidden on first use and sized for the
-  // monitor it opens on.
+  // The form's window, created hidden on first use.
   HWND Handle();
+  // Shows the window; the first time, sized for the monitor it is on.
   void Show();
   // The end of construction: scales the form from the pixels per inch it
   // was designed at to the screen's, then runs OnCreate. An error OnCreate
