@@ -44,6 +44,7 @@ TEST_F(ProgramRun, AltKWaitsUntilTheHotkeyIsLetGo) {
         EXPECT_EQ(sim::TextOf(Host.field), "red green");
         EXPECT_EQ(History(), "h1\r\n");
         EXPECT_EQ(sim::SleptMilliseconds(), 1000);
+        EXPECT_EQ(sim::Beeps(), std::vector<UINT>{MB_ICONWARNING});
       } else {
         EXPECT_EQ(ShownCaptions(), (Lines{"red", "green", "-", "red green", "h1"}));
         EXPECT_EQ(sim::TextOf(Host.field), "red");
@@ -51,6 +52,7 @@ TEST_F(ProgramRun, AltKWaitsUntilTheHotkeyIsLetGo) {
         // Pressed within a poll of the release, and no later.
         EXPECT_EQ(sim::SleptMilliseconds(), 100 + releaseAt);
         EXPECT_TRUE(sim::KeysDown().empty());
+        EXPECT_TRUE(sim::Beeps().empty());
       }
     }
   }
@@ -70,6 +72,7 @@ TEST_F(ProgramRun, ALaterRunStartedByTheHeldKeysTakesOverBeforeAnythingIsPressed
   EXPECT_FALSE(AnyWindowShown());
   EXPECT_EQ(sim::TextOf(Host.field), "red green");
   EXPECT_EQ(History(), "h1\r\n");
+  EXPECT_TRUE(sim::Beeps().empty());  // the later run does the work
   // It stopped waiting once asked, so the later run need not wait for it.
   EXPECT_LT(sim::SleptMilliseconds(), 500);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "classlib/forms.h"
@@ -13,9 +14,10 @@ class HostControl : public ::testing::Test {
  protected:
   void SetUp() override { sim::Reset(); }
 
-  // As a run does it, with nothing held in between.
-  static AnsiString Capture() {
-    ActivateHost();
+  // As a run does it, with nothing held in between; nothing when the host
+  // may not be read.
+  static std::optional<AnsiString> Capture() {
+    if (!ActivateHost()) return std::nullopt;
     return CaptureQueryText();
   }
 };
@@ -147,4 +149,16 @@ TEST_F(HostControl, AReplacementAfterTheHostHasGoneReachesNoOtherWindow) {
   ReplaceTargetText("gone");
   EXPECT_EQ(sim::TextOf(Next.field), "next host");
   EXPECT_EQ(sim::TextOf(Next.other), "Search");
+}
+
+TEST_F(HostControl, AReplacementToAHungHostGivesUpAfterItsLimit) {
+  sim::Host Host = sim::StartHost("red green");
+  Capture();
+  const int Before = sim::SleptMilliseconds();
+  sim::HostBusy(Before, sim::kForever);
+  ReplaceTargetText("new");
+  // One limit, for the selection: the replacement is not sent after it.
+  EXPECT_EQ(sim::SleptMilliseconds() - Before, 2000);
+  EXPECT_EQ(JournalCount("EM_REPLACESEL"), 0);
+  EXPECT_EQ(sim::TextOf(Host.field), "red green");
 }

@@ -214,6 +214,100 @@ TEST_F(SimDesktop, HostHandlesAltKOnlyOnceItHasHadTimeToRun) {
   }
 }
 
+// Under Wine a minimized or disabled host keeps the focus on its window
+// itself, and Alt+K reaches no field, until it is restored.
+TEST_F(SimDesktop, AMinimizedOrDisabledHostKeepsTheFocusItself) {
+  struct Case {
+    const char *name;
+    void (*leave)();
+    bool restore;
+    HWND (*focusAfterAltK)(const sim::Host &);
+  } cases[] = {
+      {"minimized", sim::MinimizeHost, false, [](const sim::Host &h) { return h.window; }},
+      {"minimized, then restored", sim::MinimizeHost, true,
+       [](const sim::Host &h) { return h.field; }},
+      {"disabled", sim::DisableHost, false, [](const sim::Host &h) { return h.window; }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Reset();
+    const sim::Host host = sim::StartHost("query");
+    c.leave();
+    if (c.restore) ShowWindow(host.window, SW_RESTORE);
+    SetForegroundWindow(host.window);
+    EXPECT_EQ(IsIconic(host.window), c.restore ? FALSE : c.leave == sim::MinimizeHost);
+    PressAltK();
+    Sleep(100);
+    EXPECT_EQ(sim::FocusOf(sim::kHostThread), c.focusAfterAltK(host));
+  }
+}
+
+TEST_F(SimDesktop, AHostDialogIsOwnedNotAChild) {
+  const sim::Host host = sim::StartHost("query");
+  const HWND edit = sim::HostShowsDialog("text");
+  EXPECT_FALSE(IsWindowEnabled(host.window));
+  EXPECT_EQ(sim::FocusOf(sim::kHostThread), edit);
+  EXPECT_FALSE(IsChild(host.window, edit));
+  EXPECT_TRUE(IsChild(host.window, host.field));
+  EXPECT_FALSE(IsChild(host.window, host.window));
+}
+
+// A message to a busy thread waits until it runs; with a limit, only that
+// long. Keys it got meanwhile take their full time once it runs.
+TEST_F(SimDesktop, ABusyHostAnswersWhenItRunsAgain) {
+  const sim::Host host = sim::StartHost("query");
+  sim::HostBusy(0, 300);
+  PressAltK();
+  DWORD_PTR result = 0;
+  EXPECT_EQ(SendMessageTimeoutA(host.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 100, &result), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
+  EXPECT_EQ(sim::SleptMilliseconds(), 100);
+  EXPECT_NE(SendMessageTimeoutA(host.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result), 0);
+  EXPECT_EQ(sim::SleptMilliseconds(), 300);
+  Sleep(99);
+  EXPECT_EQ(sim::FocusOf(sim::kHostThread), host.other);
+  Sleep(1);
+  EXPECT_EQ(sim::FocusOf(sim::kHostThread), host.field);
+
+  sim::HostBusy(400, sim::kForever);
+  Sleep(100);
+  SendMessageA(host.field, WM_GETTEXTLENGTH, 0, 0);
+  EXPECT_GE(sim::SleptMilliseconds(), 3600 * 1000);  // the user gave up long before
+}
+
+// UIPI: keys dropped, messages and the attachment refused.
+TEST_F(SimDesktop, AHostRunAsAdministratorTakesNothingFromTheProgram) {
+  const sim::Host host = sim::StartHost("query");
+  sim::HostRunsAsAdministrator();
+  PressAltK();
+  Sleep(100);
+  EXPECT_EQ(sim::FocusOf(sim::kHostThread), host.other);
+  DWORD_PTR result = 0;
+  EXPECT_EQ(SendMessageTimeoutA(host.field, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 100, &result),
+            0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(AttachThreadInput(sim::kProgramThread, sim::kHostThread, TRUE));
+}
+
+TEST_F(SimDesktop, TheForegroundLockLeavesTheForegroundWhereItWas) {
+  const sim::Host host = sim::StartHost("query");
+  const sim::Host other = sim::StartOtherApp("Notepad", "memo");
+  sim::LockForeground();
+  EXPECT_FALSE(SetForegroundWindow(host.window));
+  EXPECT_EQ(GetForegroundWindow(), other.window);
+}
+
+// STARTF_USEHOTKEY: the first top-level window that is no plain popup.
+TEST_F(SimDesktop, TheShortcutKeyGoesToTheFirstEligibleWindow) {
+  sim::StartedByShortcutKey(0x0651);
+  const HWND popup = MakeWindow(WS_POPUP);
+  const HWND first = MakeWindow(WS_OVERLAPPEDWINDOW);
+  const HWND second = MakeWindow(WS_OVERLAPPEDWINDOW);
+  EXPECT_EQ(SendMessageA(popup, WM_GETHOTKEY, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(first, WM_GETHOTKEY, 0, 0), 0x0651);
+  EXPECT_EQ(SendMessageA(second, WM_GETHOTKEY, 0, 0), 0);
+}
+
 TEST_F(SimDesktop, HeldKeysAreDownUntilTheClockReachesTheirRelease) {
   sim::HoldKey(VK_LCONTROL, 30);
   sim::HoldKey(VK_RWIN, 10);

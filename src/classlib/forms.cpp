@@ -35,17 +35,19 @@ TForm::~TForm() {
 }
 
 HWND TForm::Handle() {
-  if (!FHandle) {
-    WNDCLASSA Class = {};
-    Class.lpfnWndProc = WindowProc;
-    Class.hInstance = GetModuleHandleA(nullptr);
-    Class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<LONG_PTR>(COLOR_BTNFACE + 1));
-    Class.lpszClassName = FWindowClassName.c_str();
-    RegisterClassA(&Class);  // fails harmlessly when already registered
-    CreateWindowExA(0, FWindowClassName.c_str(), Caption.c_str(), WS_OVERLAPPEDWINDOW, Left, Top,
-                    Width, Height, nullptr, nullptr, Class.hInstance, this);
-  }
+  if (!FHandle) CreateWnd();
   return FHandle;
+}
+
+void TForm::CreateWnd() {
+  WNDCLASSA Class = {};
+  Class.lpfnWndProc = WindowProc;
+  Class.hInstance = GetModuleHandleA(nullptr);
+  Class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<LONG_PTR>(COLOR_BTNFACE + 1));
+  Class.lpszClassName = FWindowClassName.c_str();
+  RegisterClassA(&Class);  // fails harmlessly when already registered
+  CreateWindowExA(0, FWindowClassName.c_str(), Caption.c_str(), WS_OVERLAPPEDWINDOW, Left, Top,
+                  Width, Height, nullptr, nullptr, Class.hInstance, this);
 }
 
 // Scaled for the whole system so far; a monitor of another scale gets no

@@ -45,6 +45,9 @@ class TForm : public TComponent {
  protected:
   // A message for the form itself; true when handled, with its Result.
   virtual bool HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT &Result);
+  // Makes the window. A form that must act as soon as its window exists
+  // does so after calling this.
+  virtual void CreateWnd();
 
  private:
   static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);

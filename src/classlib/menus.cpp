@@ -35,10 +35,14 @@ CommandPool &Commands = *new CommandPool;
 struct PopupList {
   HWND Window = nullptr;
   std::vector<TPopupMenu *> Menus;
+  bool Tracking = false;  // a menu is open
 };
 PopupList List;
 
 LRESULT CALLBACK PopupListProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+  // A menu whose thread loses the foreground closes, as Escape would: Wine
+  // would keep it open, deaf to Escape and to clicks outside it.
+  if (Message == WM_ACTIVATEAPP && !WParam && List.Tracking) EndMenu();
   if (Message == WM_COMMAND) {
     unsigned Command = static_cast<unsigned>(WParam & 0xFFFF);
     for (TPopupMenu *Menu : List.Menus) {
@@ -159,6 +163,9 @@ void TPopupMenu::Popup(int X, int Y) {
     AppendMenuA(Menu, Flags, Item->Command(), Item->Caption.c_str());
   }
   // Left-aligned at the point; entries can be chosen with either button.
-  TrackPopupMenu(Menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, X, Y, 0, PopupListWindow(), nullptr);
+  HWND Owner = PopupListWindow();
+  List.Tracking = true;
+  TrackPopupMenu(Menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, X, Y, 0, Owner, nullptr);
+  List.Tracking = false;
   DestroyMenu(Menu);
 }

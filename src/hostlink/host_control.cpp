@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "classlib/exceptions.h"
 #include "classlib/sync_objs.h"
 #include "classlib/sysutils.h"
+#include "hostlink/host_answer.h"
+#include "hostlink/host_rights.h"
 
 const char ProgramFormClass[] = "Ttobrel";
 
@@ -19,6 +22,8 @@ constexpr BYTE kModifierKeys[] = {VK_CONTROL, VK_SHIFT, VK_MENU, VK_LWIN, VK_RWI
 
 constexpr DWORD kPollMs = 10;
 constexpr DWORD kInFrontWaitMs = 500;
+// The time the host has to move its focus once its thread has the keys.
+constexpr DWORD kKeyTimeMs = 100;
 
 // Keys of two runs pressed at once interleave, and one run's read could
 // follow the other's Alt+K: captures take turns.
@@ -47,25 +52,90 @@ bool EndsInLeadByte(const AnsiString &Text) {
   return i + 1 == Text.size() && IsDBCSLeadByte(static_cast<BYTE>(Text[i]));
 }
 
-// A run of the program that has just ended hands the activation on by
-// itself, a little later: the host must be in front both when the keys
-// are pressed and when its focus is read.
-void KeepHostInFront() {
-  for (DWORD Waited = 0;
-       HostWindow && GetForegroundWindow() != HostWindow && Waited < kInFrontWaitMs;
-       Waited += kPollMs) {
+// Keys pressed now reach the host's own window, restored and enabled, or
+// a popup of its thread.
+bool HostIsInFront() {
+  HWND Front = GetForegroundWindow();
+  return Front && !IsIconic(HostWindow) && IsWindowEnabled(HostWindow) &&
+         GetWindowThreadProcessId(Front, nullptr) == GetWindowThreadProcessId(HostWindow, nullptr);
+}
+
+// Windows may refuse the foreground (to a program a mouse-gesture tool
+// started, say), and a run of the program that has just ended hands the
+// activation on by itself, a little later: the host must be in front both
+// when the keys are pressed and when its focus is read. False when it is
+// not within kInFrontWaitMs. With no host, the keys go to whatever is in
+// front.
+bool KeepHostInFront() {
+  if (!HostWindow) return true;
+  const DWORD Start = GetTickCount();
+  while (!HostIsInFront()) {
+    if (GetTickCount() - Start >= kInFrontWaitMs) return false;
     SetForegroundWindow(HostWindow);
     BringWindowToTop(HostWindow);
     Sleep(kPollMs);
   }
+  return true;
+}
+
+// The host moves its focus when its thread gets to the keys, yet Windows
+// tells that thread's focus at once, keys handled or not. So a host that
+// does not even answer within its time for the keys is busy: once it
+// answers, it gets that time again. False when it does not answer.
+bool GiveHostTimeForTheKeys() {
+  DWORD Start = GetTickCount();
+  if (HostWindow && !HostAnswers(HostWindow, kKeyTimeMs)) {
+    if (!HostAnswers(HostWindow)) return false;
+    Start = GetTickCount();
+  }
+  const DWORD Spent = GetTickCount() - Start;
+  if (Spent < kKeyTimeMs) Sleep(kKeyTimeMs - Spent);
+  return true;
+}
+
+// TargetControl's text, cut to the buffer; nothing when it does not
+// answer in time. No control gives an empty text.
+std::optional<AnsiString> ReadTargetText() {
+  if (!TargetControl) {
+    TargetTextEnd = 1;
+    return AnsiString();
+  }
+  LRESULT Length = 0;
+  if (!SendToHost(TargetControl, WM_GETTEXTLENGTH, 0, 0, Length)) return std::nullopt;
+  TargetTextEnd = static_cast<int>(Length) + 1;
+
+  char Buffer[256] = {};
+  // Never more than the buffer holds, and nothing for a length below zero
+  // that would turn into a huge unsigned size.
+  int Size = std::clamp(TargetTextEnd, 0, static_cast<int>(sizeof Buffer));
+  LRESULT Copied = 0;
+  if (!SendToHost(TargetControl, WM_GETTEXT, static_cast<WPARAM>(Size),
+                  reinterpret_cast<LPARAM>(Buffer), Copied))
+    return std::nullopt;
+  AnsiString Text(Buffer, strnlen(Buffer, sizeof Buffer - 1));
+  // A control that keeps 8-bit text may cut the copy inside a double-byte
+  // character; the query ends on a whole one. The selection still reaches
+  // TargetTextEnd, so a replacement covers the whole field all the same.
+  bool Cut = TargetTextEnd > static_cast<int>(sizeof Buffer) && Text.size() == sizeof Buffer - 1;
+  if (Cut && EndsInLeadByte(Text)) Text.pop_back();
+  return Text;
 }
 
 }  // namespace
 
-void ActivateHost() {
+bool ActivateHost() {
   HostWindow = FindWindowA("VQWindow", nullptr);
+  if (!HostWindow) return true;
+  if (RunsAboveThisProgram(HostWindow)) throw Exception(HostRunsAboveMessage);
+  // Disabled, it shows a dialog of its own, which must not lose the
+  // foreground to it.
+  if (!HostAnswers(HostWindow) || !IsWindowEnabled(HostWindow)) return false;
+  // Minimized, it keeps the focus itself: neither the foreground nor Alt+K
+  // would restore it.
+  if (IsIconic(HostWindow)) ShowWindow(HostWindow, SW_RESTORE);
   SetForegroundWindow(HostWindow);
   BringWindowToTop(HostWindow);
+  return true;
 }
 
 bool ModifierKeysDown() {
@@ -75,30 +145,19 @@ bool ModifierKeysDown() {
   return false;
 }
 
-AnsiString CaptureQueryText() {
+std::optional<AnsiString> CaptureQueryText() {
   TMutexHold Lock(kCaptureLock, kCaptureLockWaitMs);
-  KeepHostInFront();
+  if (!KeepHostInFront()) return std::nullopt;
   PressAltK();
-  Sleep(100);  // time for the host to move its focus to the query field
-  KeepHostInFront();
+  if (!GiveHostTimeForTheKeys() || !KeepHostInFront()) return std::nullopt;
 
-  TargetControl = GetForeignFocus();
-  if (IsProgramForm(TargetControl)) TargetControl = nullptr;
-  TargetTextEnd = static_cast<int>(SendMessageA(TargetControl, WM_GETTEXTLENGTH, 0, 0)) + 1;
-
-  char Buffer[256] = {};
-  // Never more than the buffer holds, and nothing for a length below zero
-  // that would turn into a huge unsigned size.
-  int Size = std::clamp(TargetTextEnd, 0, static_cast<int>(sizeof Buffer));
-  SendMessageA(TargetControl, WM_GETTEXT, static_cast<WPARAM>(Size),
-               reinterpret_cast<LPARAM>(Buffer));
-  AnsiString Text(Buffer, strnlen(Buffer, sizeof Buffer - 1));
-  // A control that keeps 8-bit text may cut the copy inside a double-byte
-  // character; the query ends on a whole one. The selection still reaches
-  // TargetTextEnd, so a replacement covers the whole field all the same.
-  bool Cut = TargetTextEnd > static_cast<int>(sizeof Buffer) && Text.size() == sizeof Buffer - 1;
-  if (Cut && EndsInLeadByte(Text)) Text.pop_back();
-  return Text;
+  HWND Focus = GetForeignFocus();
+  // Only a control inside the host's window holds its query: never that
+  // window itself, whose caption is all a minimized or disabled one gives,
+  // a dialog of its, or another program's control.
+  if (HostWindow && !IsChild(HostWindow, Focus)) return std::nullopt;
+  TargetControl = IsProgramForm(Focus) ? nullptr : Focus;
+  return ReadTargetText();
 }
 
 HWND GetForeignFocus() {
@@ -111,6 +170,9 @@ HWND GetForeignFocus() {
 }
 
 void ReplaceTargetText(const AnsiString &Text) {
-  SendMessageA(TargetControl, EM_SETSEL, 0, TargetTextEnd);
-  SendMessageA(TargetControl, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(Text.c_str()));
+  LRESULT Ignored;
+  // Without its selection, a replacement would change only part of the
+  // text.
+  if (SendToHost(TargetControl, EM_SETSEL, 0, TargetTextEnd, Ignored))
+    SendToHost(TargetControl, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(Text.c_str()), Ignored);
 }

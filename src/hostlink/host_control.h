@@ -1,6 +1,8 @@
 // Everything that touches the host application's windows.
 #pragma once
 
+#include <optional>
+
 #include "classlib/classes.h"
 #include "winsys.h"
 
@@ -12,8 +14,11 @@ extern HWND HostWindow;     // the host's top-level window, or 0
 extern HWND TargetControl;  // the control focused after Alt+K, or 0
 extern int TargetTextEnd;   // its text length at capture, plus one
 
-// Finds the host's window and brings it forward.
-void ActivateHost();
+// Finds the host's window and brings it forward, restored if it was
+// minimized. False when the host was found but does not answer in time.
+// Raises an error when the host runs above this program, which could then
+// reach none of it.
+bool ActivateHost();
 
 // True while the user holds Ctrl, Shift, Alt or a Windows key, as a hotkey
 // that has just started the program still may be.
@@ -21,7 +26,10 @@ bool ModifierKeysDown();
 
 // With the host in front, presses Alt+K there and returns the text of the
 // control that then has the focus: at most 255 bytes, possibly empty.
-AnsiString CaptureQueryText();
+// Nothing, with nothing read, when a host was found but could not be
+// brought in front, is disabled (its own dialog is up), does not answer in
+// time, or Alt+K left the focus outside its window's controls.
+std::optional<AnsiString> CaptureQueryText();
 
 // The control with the keyboard focus in the foreground window's thread,
 // or 0.

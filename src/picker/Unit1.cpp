@@ -7,6 +7,7 @@
 #include "history/query_history.h"
 #include "hostlink/host_control.h"
 #include "picker/other_runs.h"
+#include "picker/shortcut_key.h"
 #include "winsys.h"
 
 Ttobrel *tobrel = nullptr;
@@ -54,15 +55,16 @@ void Ttobrel::FormCreate(TObject * /*Sender*/) {
   // and its form is gone before the foreground is read.
   CloseOtherRunsMenus(*this);
 
-  ActivateHost();
-  if (!WaitForHotkeyRelease()) {
-    // Nothing was pressed into the host: its fields and the history stay
-    // as they are.
-    Application->ShowMainForm = false;
-    Application->Terminate();
+  if (!ActivateHost() || !WaitForHotkeyRelease()) {
+    EndWithoutMenu();
     return;
   }
-  AnsiString QueryText = CaptureQueryText();
+  std::optional<AnsiString> Captured = CaptureQueryText();
+  if (!Captured) {
+    EndWithoutMenu();
+    return;
+  }
+  const AnsiString &QueryText = *Captured;
   AddWordEntries(QueryText);
   AddEntry("-", false, nullptr);
 
@@ -87,14 +89,24 @@ void Ttobrel::FormCreate(TObject * /*Sender*/) {
   Application->Terminate();
 }
 
+// Nothing of the host was read, and at most Alt+K pressed: its fields and
+// the history stay as they are. Unless a later run took over, the user
+// hears that the key did nothing, as Windows sounds a key that cannot act.
+void Ttobrel::EndWithoutMenu() {
+  if (!MenuGivenUp) MessageBeep(MB_ICONWARNING);
+  Application->ShowMainForm = false;
+  Application->Terminate();
+}
+
 // Alt+K pressed while the user still holds the hotkey that started the
 // program reaches the host as another combination, which it ignores, and
 // the wrong field would be read. False when the keys are still down after
-// about a second, or a later run, started by the same keys repeating,
-// asked this one to give way meanwhile.
+// about a second by the clock, or a later run, started by the same keys
+// repeating, asked this one to give way meanwhile.
 bool Ttobrel::WaitForHotkeyRelease() {
-  for (DWORD Waited = 0; ModifierKeysDown() && !MenuGivenUp; Waited += kKeyPollMs) {
-    if (Waited >= kKeyWaitMs) return false;
+  const DWORD Start = GetTickCount();
+  while (ModifierKeysDown() && !MenuGivenUp) {
+    if (GetTickCount() - Start >= kKeyWaitMs) return false;
     Sleep(kKeyPollMs);
     TakeGiveWayRequests();
   }
@@ -107,6 +119,11 @@ void Ttobrel::TakeGiveWayRequests() {
   MSG Message;
   while (PeekMessageA(&Message, Handle(), GiveWayMessage(), GiveWayMessage(), PM_REMOVE))
     DispatchMessageA(&Message);
+}
+
+void Ttobrel::CreateWnd() {
+  TForm::CreateWnd();
+  GiveShortcutKeyBack(Handle());
 }
 
 // A later run asks this one to give way.

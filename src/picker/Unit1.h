@@ -16,9 +16,11 @@ class Ttobrel : public TForm {
 
  protected:
   bool HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT &Result) override;
+  void CreateWnd() override;
 
  private:
   bool MenuGivenUp = false;  // another run asked for the screen
+  void EndWithoutMenu();
   bool WaitForHotkeyRelease();
   void TakeGiveWayRequests();
   void AddWordEntries(const AnsiString &QueryText);

@@ -6,6 +6,7 @@
 // message box or a shown window).
 #pragma once
 
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "sim_win32_api.h"
 
 namespace sim {
+
+// A time on the desktop's clock that never comes.
+constexpr int kForever = INT_MAX;
 
 // Thread ids of the simulated processes.
 constexpr DWORD kProgramThread = 1;
@@ -68,8 +72,59 @@ Host StartOtherApp(const std::string &className, const std::string &fieldText);
 void SetAnswering(HWND control, bool answers);
 // The host's Alt+K does nothing.
 void SetHostIgnoresAltK(bool ignores);
+// The host's thread has its focus on `window`: one of its controls, or its
+// window itself, as a host that keeps no control focused does.
+void SetHostFocus(HWND window);
 // Ends the host's process: its windows are gone.
 void CloseHost();
+
+// ---- The host as the user left it -----------------------------------------
+
+// Minimized, as Wine keeps it: the window holds its thread's focus itself,
+// Alt+K does nothing, and bringing it forward does not restore it.
+// ShowWindow SW_RESTORE brings it back with the focus where it was.
+void MinimizeHost();
+// Disabled, as while it shows a modal box: brought forward, it keeps the
+// focus itself, as Wine has a disabled window do, and Alt+K does nothing.
+void DisableHost();
+// The host shows a dialog of its own, owned by its disabled window, in
+// front, with the focus on an edit control holding `text`; returns that
+// control.
+HWND HostShowsDialog(const std::string &text);
+// The host's thread handles nothing, neither sent messages nor keys, from
+// `fromMs` until `untilMs` on the desktop's clock (kForever: it hangs). A
+// key it gets meanwhile takes its full reaction time once it runs again.
+void HostBusy(int fromMs, int untilMs);
+// The host runs as administrator, the program does not (UIPI): the
+// program's keys never reach it, its messages and its input attachment to
+// the host's thread fail with access denied. With `levelKnown` false,
+// Windows does not let the program read the host's integrity level.
+void HostRunsAsAdministrator(bool levelKnown = true);
+// The program runs as administrator too.
+void ProgramRunsAsAdministrator();
+
+// ---- The foreground --------------------------------------------------------
+
+// The foreground lock: the program has no right to set the foreground (a
+// mouse-gesture tool started it, or the user's next input took the right),
+// so SetForegroundWindow returns FALSE, leaves the foreground where it
+// was and flashes the target's taskbar button.
+void LockForeground();
+// Another window takes the foreground while the next menu is open: the
+// program's top-level windows get WM_ACTIVATEAPP FALSE, and, as under
+// Wine, the menu stays open unless the program ends it.
+void ForegroundTakenInTheMenu();
+
+// ---- The shell's shortcut key ----------------------------------------------
+
+// The shell started the program for a shortcut key (STARTF_USEHOTKEY):
+// Windows gives that key to the process's first eligible top-level window
+// (not WS_POPUP, unless WS_EX_APPWINDOW) with WM_SETHOTKEY.
+void StartedByShortcutKey(WORD hotkey);
+// The user presses that key again while the next menu is open: a window of
+// the program that holds it gets WM_SYSCOMMAND SC_HOTKEY and no run starts;
+// otherwise the shell starts a later run, which asks this one to give way.
+void ShortcutKeyPressedInTheMenu();
 
 std::string TextOf(HWND control);
 HWND FocusOf(DWORD thread);
@@ -255,5 +310,9 @@ const std::vector<std::string> &Journal();
 
 int AttachedThreads();  // input attachments still in force
 int SleptMilliseconds();
+// A loaded machine: every Sleep lasts `extraMs` longer than asked.
+void SetLoad(int extraMs);
+// MessageBeep calls, each with its sound.
+const std::vector<UINT> &Beeps();
 
 }  // namespace sim

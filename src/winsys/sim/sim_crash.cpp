@@ -25,6 +25,7 @@ bool FileOperationAfterDeath() {
     W().mutexes.clear();
     W().mutexOwners.clear();
     W().processHandles.clear();
+    W().tokens.clear();
     Log("process dies");
   }
   return W().dead;

@@ -79,6 +79,8 @@ HWND FocusOf(DWORD thread) {
 
 int AttachedThreads() { return static_cast<int>(W().attachments.size()); }
 
+void LockForeground() { W().foregroundLocked = true; }
+
 }  // namespace sim
 
 BOOL WINAPI SetForegroundWindow(HWND hWnd) {
@@ -88,8 +90,16 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  // The foreground lock: without the foreground right nothing changes but
+  // the target's taskbar button, which flashes.
+  if (W().foregroundLocked) {
+    Log(std::string("taskbar button flashes ") + Who(hWnd));
+    return FALSE;
+  }
   W().foreground = hWnd;
   if (w->thread == kProgramThread) W().focus[kProgramThread] = hWnd;
+  // Under Wine a minimized or disabled window keeps the focus itself.
+  if (w->thread != kProgramThread && (w->minimized || !w->enabled)) W().focus[w->thread] = hWnd;
   return TRUE;
 }
 
@@ -136,6 +146,11 @@ BOOL WINAPI AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL fAttach) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  // UIPI: no attachment to the thread of a process at a higher level.
+  if ((idAttach == kHostThread || idAttachTo == kHostThread) && HostOutOfReach()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
   W().attachments.insert(pair);
   return TRUE;
 }
@@ -147,4 +162,22 @@ HWND WINAPI GetFocus() {
     if (pair.first == kProgramThread) return FocusOf(pair.second);
   }
   return FocusOf(kProgramThread);
+}
+
+// An owned window, such as a dialog, is no child of its owner.
+BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd) {
+  for (const WindowRec *w = LiveWindow(hWnd); w != nullptr; w = LiveWindow(w->parent)) {
+    if (w->parent != nullptr && w->parent == hWndParent) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL WINAPI IsIconic(HWND hWnd) {
+  const WindowRec *w = LiveWindow(hWnd);
+  return w != nullptr && w->minimized ? TRUE : FALSE;
+}
+
+BOOL WINAPI IsWindowEnabled(HWND hWnd) {
+  const WindowRec *w = LiveWindow(hWnd);
+  return w != nullptr && w->enabled ? TRUE : FALSE;
 }

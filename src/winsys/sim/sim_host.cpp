@@ -13,13 +13,31 @@ constexpr BYTE kVkK = 0x4B;
 // allows it; the simulated one always takes it all, so a shorter wait shows.
 constexpr int kHostReactionMs = 100;
 
+// Its window's accelerator: only while that window is in front, restored
+// and enabled.
+bool AltKMovesTheFocus(const KeyInput &key) {
+  const WindowRec *window = KnownWindow(W().host->window);
+  return key.vk == kVkK && !key.up && W().hostAltDown && !key.ctrlShiftOrWin &&
+         !W().hostIgnoresAltK && key.toMainWindow && !window->minimized && window->enabled;
+}
+
 void HostHandles(const KeyInput &key) {
   if (key.vk == VK_MENU || key.vk == VK_LMENU || key.vk == VK_RMENU) {
     W().hostAltDown = !key.up;
     return;
   }
-  if (key.vk == kVkK && !key.up && W().hostAltDown && !key.ctrlShiftOrWin && !W().hostIgnoresAltK)
-    W().focus[kHostThread] = W().host->field;
+  if (AltKMovesTheFocus(key)) W().focus[kHostThread] = W().host->field;
+}
+
+bool BusyAt(int t) { return t >= W().hostBusyFrom && t < W().hostBusyUntil; }
+
+// When the host has handled the key: its reaction time from the press, or
+// from the end of a busy spell that cut into it.
+int HandledAt(const KeyInput &key) {
+  const int ready = key.pressedAt + kHostReactionMs;
+  const bool cut = W().hostBusyFrom < ready && W().hostBusyUntil > key.pressedAt;
+  if (!cut) return ready;
+  return W().hostBusyUntil == kForever ? kForever : W().hostBusyUntil + kHostReactionMs;
 }
 
 }  // namespace
@@ -30,18 +48,32 @@ void HostReceivesKey(BYTE vk, bool up) {
   if (!W().host) return;
   const bool ctrlShiftOrWin =
       KeyDown(VK_CONTROL) || KeyDown(VK_SHIFT) || KeyDown(VK_LWIN) || KeyDown(VK_RWIN);
-  W().hostInput.push_back(KeyInput{vk, up, W().slept, ctrlShiftOrWin});
+  W().hostInput.push_back(
+      KeyInput{vk, up, W().slept, ctrlShiftOrWin, W().foreground == W().host->window});
 }
 
 void HostRuns(bool waitsForMessages) {
   std::deque<KeyInput> &input = W().hostInput;
-  while (!input.empty() &&
-         (waitsForMessages || input.front().pressedAt + kHostReactionMs <= W().slept)) {
+  while (!input.empty()) {
+    const int handledAt = HandledAt(input.front());
+    // Waiting for the user, the program lets any amount of time pass.
+    if (handledAt == kForever || (!waitsForMessages && handledAt > W().slept)) return;
     const KeyInput key = input.front();
     input.pop_front();
     HostHandles(key);
   }
 }
+
+bool IsHostWindow(const WindowRec &w) { return W().host && w.thread == kHostThread; }
+
+int HostAnswersIn() {
+  if (!BusyAt(W().slept)) return 0;
+  return W().hostBusyUntil == kForever ? kForever : W().hostBusyUntil - W().slept;
+}
+
+bool HostOutOfReach() { return W().hostElevated && !W().programElevated; }
+
+DWORD HostProcessId() { return 1000 + kHostThread; }
 
 }  // namespace sim::detail
 
@@ -75,6 +107,38 @@ void SetAnswering(HWND control, bool answers) {
 }
 
 void SetHostIgnoresAltK(bool ignores) { W().hostIgnoresAltK = ignores; }
+void SetHostFocus(HWND window) { W().focus[kHostThread] = window; }
+
+void MinimizeHost() {
+  WindowRec &window = *KnownWindow(W().host->window);
+  window.minimized = true;
+  window.lastFocus = FocusOf(kHostThread);
+  W().focus[kHostThread] = window.hwnd;
+}
+
+void DisableHost() { KnownWindow(W().host->window)->enabled = false; }
+
+HWND HostShowsDialog(const std::string &text) {
+  DisableHost();
+  HWND dialog = NewForeignWindow(kHostThread, nullptr, "#32770", "vqhost dialog", false);
+  KnownWindow(dialog)->owner = W().host->window;
+  HWND edit = NewForeignWindow(kHostThread, dialog, "Edit", text, true);
+  W().foreground = dialog;
+  W().focus[kHostThread] = edit;
+  return edit;
+}
+
+void HostBusy(int fromMs, int untilMs) {
+  W().hostBusyFrom = fromMs;
+  W().hostBusyUntil = untilMs;
+}
+
+void HostRunsAsAdministrator(bool levelKnown) {
+  W().hostElevated = true;
+  W().hostLevelKnown = levelKnown;
+}
+
+void ProgramRunsAsAdministrator() { W().programElevated = true; }
 
 void CloseHost() {
   if (!W().host) return;

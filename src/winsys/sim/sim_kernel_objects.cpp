@@ -11,7 +11,9 @@ void AnotherProcessHolds(const std::string &mutexName) {
   W().mutexesHeldByOthers.insert(mutexName);
 }
 
-int LiveKernelObjects() { return static_cast<int>(W().mutexes.size() + W().processHandles.size()); }
+int LiveKernelObjects() {
+  return static_cast<int>(W().mutexes.size() + W().processHandles.size() + W().tokens.size());
+}
 
 int MutexesHeld() {
   int held = 0;
@@ -25,17 +27,30 @@ namespace sim::detail {
 
 bool CloseKernelObject(HANDLE handle) {
   const UINT_PTR value = HandleValue(handle);
-  if (W().processHandles.erase(value) == 0 && W().mutexes.erase(value) == 0) return false;
+  if (W().processHandles.erase(value) == 0 && W().mutexes.erase(value) == 0 && !CloseToken(handle))
+    return false;
   Log("CloseHandle kernel object");
   return true;
 }
 
+DWORD ProcessOfHandle(HANDLE handle) {
+  auto process = W().processHandles.find(HandleValue(handle));
+  return process != W().processHandles.end() ? process->second : 0;
+}
+
 }  // namespace sim::detail
 
+// Other runs of the program, and the host, whose integrity level Windows
+// may keep from the program.
 HANDLE WINAPI OpenProcess(DWORD, BOOL, DWORD dwProcessId) {
   Log("OpenProcess " + std::to_string(dwProcessId));
-  if (W().dead || !OtherRunRunning(dwProcessId)) {
+  const bool host = W().host && dwProcessId == HostProcessId();
+  if (W().dead || !(OtherRunRunning(dwProcessId) || host)) {
     SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (host && !W().hostLevelKnown) {
+    SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
   const UINT_PTR h = NewHandle();

@@ -65,6 +65,8 @@ void WINAPI keybd_event(BYTE bVk, BYTE, DWORD dwFlags, ULONG_PTR) {
   }
   // Keys reach the thread of the foreground window, which handles them
   // when it runs; only the host does anything with them.
+  // UIPI drops injected keys bound for a process at a higher level, silently.
   const WindowRec *front = LiveWindow(W().foreground);
-  if (front != nullptr && front->thread == kHostThread) HostReceivesKey(bVk, up);
+  if (front != nullptr && front->thread == kHostThread && !HostOutOfReach())
+    HostReceivesKey(bVk, up);
 }

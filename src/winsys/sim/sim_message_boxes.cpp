@@ -1,5 +1,5 @@
 // Message boxes: shown, run modally until the queue is drained, closed
-// with OK.
+// with OK; and the system's beeps.
 #include "sim_state.h"
 
 using namespace sim;
@@ -8,6 +8,7 @@ using namespace sim::detail;
 namespace sim {
 
 const std::vector<ShownBox> &Boxes() { return W().boxes; }
+const std::vector<UINT> &Beeps() { return W().beeps; }
 
 }  // namespace sim
 
@@ -23,4 +24,10 @@ int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   DispatchQueued();
   Log("MessageBoxA closed");
   return IDOK;
+}
+
+BOOL WINAPI MessageBeep(UINT uType) {
+  Log("MessageBeep " + std::to_string(uType));
+  W().beeps.push_back(uType);
+  return TRUE;
 }

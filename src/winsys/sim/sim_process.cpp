@@ -13,10 +13,24 @@ void SetModuleFileName(const std::string &path) { W().moduleFileName = path; }
 void SetCursor(int x, int y) { W().cursor = POINT{x, y}; }
 void SetProcessId(DWORD id) { W().processId = id; }
 int SleptMilliseconds() { return W().slept; }
+void SetLoad(int extraMs) { W().load = extraMs; }
+
+void StartedByShortcutKey(WORD hotkey) { W().startupHotkey = hotkey; }
 
 }  // namespace sim
 
 DWORD WINAPI GetCurrentProcessId() { return W().processId; }
+
+DWORD WINAPI GetTickCount() { return static_cast<DWORD>(W().slept); }
+
+void WINAPI GetStartupInfoA(LPSTARTUPINFOA lpStartupInfo) {
+  *lpStartupInfo = STARTUPINFOA{};
+  lpStartupInfo->cb = sizeof(STARTUPINFOA);
+  if (W().startupHotkey != 0) {
+    lpStartupInfo->dwFlags = STARTF_USEHOTKEY;
+    lpStartupInfo->hStdInput = AsHandle<HANDLE>(W().startupHotkey);
+  }
+}
 
 LPSTR WINAPI GetCommandLineA() { return &W().commandLine[0]; }
 
@@ -70,5 +84,5 @@ void ClockMoves(int ms) {
 
 void WINAPI Sleep(DWORD dwMilliseconds) {
   Log("Sleep " + std::to_string(dwMilliseconds));
-  ClockMoves(static_cast<int>(dwMilliseconds));
+  ClockMoves(static_cast<int>(dwMilliseconds) + W().load);
 }

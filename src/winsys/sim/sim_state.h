@@ -29,7 +29,12 @@ struct WindowRec {
   bool destroying = false;
   bool visible = false;
   bool everShown = false;
-  WNDPROC proc = nullptr;  // program windows only
+  bool minimized = false;
+  bool enabled = true;
+  HWND owner = nullptr;      // of an owned top-level window, such as a dialog
+  HWND lastFocus = nullptr;  // of a top-level window: its focus while inactive
+  WORD hotkey = 0;           // as WM_SETHOTKEY set it
+  WNDPROC proc = nullptr;    // program windows only
   LONG_PTR userData = 0;
   // Foreign controls.
   bool isEdit = false;
@@ -81,6 +86,7 @@ struct KeyInput {
   bool up = false;
   int pressedAt = 0;            // on the desktop's clock, in milliseconds
   bool ctrlShiftOrWin = false;  // held at the time
+  bool toMainWindow = false;    // the host's window was the foreground window
 };
 
 // Another run of the program (sim_other_run.cpp).
@@ -128,6 +134,16 @@ struct World {
   bool hostAltDown = false;
   bool hostIgnoresAltK = false;
   std::optional<Host> host;
+  int hostBusyFrom = 0, hostBusyUntil = 0;  // on the clock, until excluded
+  bool hostElevated = false;
+  bool hostLevelKnown = true;
+  bool programElevated = false;
+  std::map<UINT_PTR, DWORD> tokens;  // handle -> integrity level
+  bool foregroundLocked = false;
+  bool foregroundTakenInMenu = false;
+  WORD startupHotkey = 0;
+  bool startupHotkeyGiven = false;
+  bool shortcutPressedInMenu = false;
 
   std::deque<MSG> queue;
   bool quitPending = false;
@@ -159,6 +175,8 @@ struct World {
   std::optional<int> dragToDpi;   // the user drags the next shown form there
   std::set<UINT_PTR> screenDCs;   // handed out and not yet released
   int slept = 0;                  // the desktop's clock: only the program's sleeping moves it
+  int load = 0;                   // added to every Sleep
+  std::vector<UINT> beeps;
 
   DWORD processId = 1000 + kProgramThread;
 
@@ -194,6 +212,10 @@ UINT_PTR HandleValue(T handle) {
   return reinterpret_cast<UINT_PTR>(handle);
 }
 
+// How long a user waits for a program that waits with no limit on a hung
+// one before giving up.
+constexpr int kGaveUpMs = 3600 * 1000;
+
 // The program's module, as GetModuleHandleA(nullptr) gives it, and the
 // window manager's.
 constexpr UINT_PTR kInstanceValue = 0x00400000;
@@ -221,6 +243,10 @@ void LaterRunMayAsk(bool inMenu = false);
 // Kernel objects other than files (sim_kernel_objects.cpp); false when
 // `handle` is none of them.
 bool CloseKernelObject(HANDLE handle);
+// A process handle's process id, or 0 (sim_kernel_objects.cpp).
+DWORD ProcessOfHandle(HANDLE handle);
+// Tokens (sim_security.cpp); false when `handle` is none.
+bool CloseToken(HANDLE handle);
 
 // Other runs (sim_other_run.cpp).
 bool OtherRunRunning(DWORD processId);
@@ -270,6 +296,13 @@ HWND DesktopWindow();
 // waits for messages or the user (all of them).
 void HostReceivesKey(BYTE vk, bool up);
 void HostRuns(bool waitsForMessages);
+bool IsHostWindow(const WindowRec &w);
+// How long a message sent to the host's thread now waits before it is
+// handled: 0 when the thread runs, kForever when it hangs.
+int HostAnswersIn();
+// UIPI: the host runs above the program, whose keys and messages it drops.
+bool HostOutOfReach();
+DWORD HostProcessId();
 
 // Code page 932 (sim_text.cpp).
 bool IsLead(unsigned char c);

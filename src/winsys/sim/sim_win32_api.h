@@ -29,6 +29,10 @@ typedef const void *LPCVOID;
 typedef DWORD *LPDWORD;
 typedef ULONG_PTR DWORD_PTR;
 typedef DWORD_PTR *PDWORD_PTR;
+typedef unsigned char UCHAR;
+typedef UCHAR *PUCHAR;
+typedef DWORD *PDWORD;
+typedef void *PSID;
 // A function looked up by name, to be cast to its real type.
 typedef LONG_PTR(WINAPI *FARPROC)();
 
@@ -49,6 +53,7 @@ typedef HICON HCURSOR;
 typedef HBRUSH__ *HBRUSH;
 typedef HDC__ *HDC;
 typedef void *HANDLE;
+typedef HANDLE *PHANDLE;
 typedef void *HGDIOBJ;
 typedef WORD ATOM;
 
@@ -136,18 +141,55 @@ struct WIN32_FIND_DATAA {
 };
 typedef WIN32_FIND_DATAA *LPWIN32_FIND_DATAA;
 
+struct STARTUPINFOA {
+  DWORD cb;
+  LPSTR lpReserved;
+  LPSTR lpDesktop;
+  LPSTR lpTitle;
+  DWORD dwX;
+  DWORD dwY;
+  DWORD dwXSize;
+  DWORD dwYSize;
+  DWORD dwXCountChars;
+  DWORD dwYCountChars;
+  DWORD dwFillAttribute;
+  DWORD dwFlags;
+  WORD wShowWindow;
+  WORD cbReserved2;
+  BYTE *lpReserved2;
+  HANDLE hStdInput;  // the shortcut key, with STARTF_USEHOTKEY
+  HANDLE hStdOutput;
+  HANDLE hStdError;
+};
+typedef STARTUPINFOA *LPSTARTUPINFOA;
+
+struct SID_AND_ATTRIBUTES {
+  PSID Sid;
+  DWORD Attributes;
+};
+struct TOKEN_MANDATORY_LABEL {
+  SID_AND_ATTRIBUTES Label;
+};
+enum TOKEN_INFORMATION_CLASS { TokenIntegrityLevel = 25 };
+
 // Messages.
+#define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
 #define WM_GETTEXT 0x000D
 #define WM_GETTEXTLENGTH 0x000E
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
+#define WM_ACTIVATEAPP 0x001C
 #define WM_SETFONT 0x0030
+#define WM_SETHOTKEY 0x0032
+#define WM_GETHOTKEY 0x0033
 #define WM_DPICHANGED 0x02E0
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_COMMAND 0x0111
+#define WM_SYSCOMMAND 0x0112
+#define SC_HOTKEY 0xF150
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
 #define EM_SETSEL 0x00B1
@@ -157,8 +199,11 @@ typedef WIN32_FIND_DATAA *LPWIN32_FIND_DATAA;
 // Window styles and ShowWindow.
 #define WS_VISIBLE 0x10000000L
 #define WS_POPUP 0x80000000L
+#define WS_EX_APPWINDOW 0x00040000L
 #define WS_OVERLAPPEDWINDOW 0x00CF0000L  // caption, system menu, sizing frame, min and max boxes
 #define SW_SHOWNORMAL 1
+#define SW_MINIMIZE 6
+#define SW_RESTORE 9
 #define SWP_NOMOVE 0x0002
 #define SWP_NOZORDER 0x0004
 #define SWP_NOACTIVATE 0x0010
@@ -190,6 +235,7 @@ typedef WIN32_FIND_DATAA *LPWIN32_FIND_DATAA;
 // Message boxes.
 #define MB_OK 0x00000000L
 #define MB_ICONERROR 0x00000010L
+#define MB_ICONWARNING 0x00000030L
 #define IDOK 1
 
 // Display.
@@ -222,10 +268,17 @@ typedef WIN32_FIND_DATAA *LPWIN32_FIND_DATAA;
 
 // Kernel objects and waits.
 #define SYNCHRONIZE 0x00100000L
+#define PROCESS_QUERY_LIMITED_INFORMATION 0x1000
+#define STARTF_USEHOTKEY 0x00000200
 #define WAIT_OBJECT_0 0x00000000L
 #define WAIT_ABANDONED 0x00000080L
 #define WAIT_TIMEOUT 0x00000102L
 #define WAIT_FAILED (static_cast<DWORD>(0xFFFFFFFF))
+
+// Security: tokens and integrity levels.
+#define TOKEN_QUERY 0x0008
+#define SECURITY_MANDATORY_MEDIUM_RID 0x2000
+#define SECURITY_MANDATORY_HIGH_RID 0x3000
 
 // Errors.
 #define ERROR_SUCCESS 0L
@@ -238,6 +291,7 @@ typedef WIN32_FIND_DATAA *LPWIN32_FIND_DATAA;
 #define ERROR_FILE_EXISTS 80L
 #define ERROR_INVALID_PARAMETER 87L
 #define ERROR_MOD_NOT_FOUND 126L
+#define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_PROC_NOT_FOUND 127L
 #define ERROR_DISK_FULL 112L
 #define ERROR_ALREADY_EXISTS 183L
@@ -270,6 +324,9 @@ HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName);
 HWND WINAPI FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass,
                           LPCSTR lpszWindow);
 int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);
+BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd);
+BOOL WINAPI IsIconic(HWND hWnd);
+BOOL WINAPI IsWindowEnabled(HWND hWnd);
 LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags,
                                    UINT uTimeout, PDWORD_PTR lpdwResult);
@@ -307,6 +364,7 @@ BOOL WINAPI EndMenu();
 
 // Message boxes (sim_message_boxes.cpp).
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+BOOL WINAPI MessageBeep(UINT uType);
 
 // Display (sim_display.cpp).
 HDC WINAPI GetDC(HWND hWnd);
@@ -343,13 +401,24 @@ BOOL WINAPI FindClose(HANDLE hFindFile);
 
 // Kernel objects and waits (sim_kernel_objects.cpp).
 HANDLE WINAPI OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId);
+HANDLE WINAPI GetCurrentProcess();
 HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner,
                            LPCSTR lpName);
 BOOL WINAPI ReleaseMutex(HANDLE hMutex);
 DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 
+// Tokens and their integrity levels (sim_security.cpp).
+BOOL WINAPI OpenProcessToken(HANDLE ProcessHandle, DWORD DesiredAccess, PHANDLE TokenHandle);
+BOOL WINAPI GetTokenInformation(HANDLE TokenHandle, TOKEN_INFORMATION_CLASS TokenInformationClass,
+                                LPVOID TokenInformation, DWORD TokenInformationLength,
+                                PDWORD ReturnLength);
+PUCHAR WINAPI GetSidSubAuthorityCount(PSID pSid);
+PDWORD WINAPI GetSidSubAuthority(PSID pSid, DWORD nSubAuthority);
+
 // The program's process (sim_process.cpp).
 DWORD WINAPI GetCurrentProcessId();
+void WINAPI GetStartupInfoA(LPSTARTUPINFOA lpStartupInfo);
+DWORD WINAPI GetTickCount();
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
 FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);

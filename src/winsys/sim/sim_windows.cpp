@@ -184,10 +184,19 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   CallProgramWindow(w, WM_CREATE, 0, csParam);
   w.created = true;
   if ((dwStyle & WS_VISIBLE) != 0) w.visible = w.everShown = true;
+  // STARTF_USEHOTKEY: the shortcut key goes to the first eligible
+  // top-level window.
+  const bool eligible =
+      hWndParent == nullptr && ((dwStyle & WS_POPUP) == 0 || (dwExStyle & WS_EX_APPWINDOW) != 0);
+  if (W().startupHotkey != 0 && !W().startupHotkeyGiven && eligible) {
+    W().startupHotkeyGiven = true;
+    Log("WM_SETHOTKEY from the shell");
+    CallProgramWindow(w, WM_SETHOTKEY, W().startupHotkey, 0);
+  }
   return h;
 }
 
-LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM, LPARAM lParam) {
+LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   WindowRec *w = LiveWindow(hWnd);
   switch (Msg) {
     case WM_NCCREATE: {
@@ -197,6 +206,15 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM, LPARAM lParam) {
     }
     case WM_CLOSE:
       DestroyWindow(hWnd);
+      return 0;
+    case WM_SETHOTKEY:
+      if (w != nullptr) w->hotkey = LOWORD(wParam);
+      return 1;
+    case WM_GETHOTKEY:
+      return w != nullptr ? w->hotkey : 0;
+    case WM_SYSCOMMAND:
+      // A hotkey activates the window it belongs to.
+      if (wParam == SC_HOTKEY && w != nullptr) W().foreground = hWnd;
       return 0;
     default:
       return 0;
@@ -224,11 +242,22 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
   return TRUE;
 }
 
-BOOL WINAPI ShowWindow(HWND hWnd, int) {
+// The program shows its own windows and restores the host's.
+BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
   WindowRec *w = LiveWindow(hWnd);
   if (w == nullptr) return FALSE;
   const BOOL wasVisible = w->visible ? TRUE : FALSE;
-  w->visible = w->everShown = true;  // the program only ever shows
+  if (w->thread == kProgramThread) {
+    w->visible = w->everShown = true;
+    return wasVisible;
+  }
+  Log(std::string("ShowWindow ") + Who(hWnd) + " " + std::to_string(nCmdShow));
+  if (nCmdShow == SW_RESTORE && w->minimized) {
+    // Handled by the window's thread, as a sent message would be.
+    if (IsHostWindow(*w) && HostAnswersIn() > 0) ClockMoves(std::min(HostAnswersIn(), kGaveUpMs));
+    w->minimized = false;
+    if (w->lastFocus != nullptr) W().focus[w->thread] = w->lastFocus;
+  }
   return wasVisible;
 }
 
@@ -306,17 +335,35 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (w->thread == sim::kProgramThread) return CallProgramWindow(*w, Msg, wParam, lParam);
+  if (IsHostWindow(*w)) {
+    if (HostOutOfReach()) {
+      SetLastError(ERROR_ACCESS_DENIED);  // UIPI
+      return 0;
+    }
+    // Sent with no limit, it waits until the host's thread runs again; a
+    // user facing a host that hangs gives up long before.
+    const int wait = HostAnswersIn();
+    if (wait > 0) ClockMoves(std::min(wait, kGaveUpMs));
+    if (wait == kForever) return 0;
+  }
   return ForeignControlMessage(*w, Msg, wParam, lParam);
 }
 
 // The program's request to give way is the other run's to answer; a
-// stopped run lets the whole timeout pass.
+// stopped run, or a host whose thread does not run in time, lets the whole
+// timeout pass.
 LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT,
                                    UINT uTimeout, PDWORD_PTR lpdwResult) {
   char line[64];
   std::snprintf(line, sizeof line, "SendMessageTimeoutA %s 0x%04X %u", Who(hWnd), Msg, uTimeout);
   Log(line);
-  if (OtherRunStopped(hWnd)) {
+  const WindowRec *w = LiveWindow(hWnd);
+  const bool toHost = w != nullptr && IsHostWindow(*w);
+  if (toHost && HostOutOfReach()) {
+    SetLastError(ERROR_ACCESS_DENIED);  // UIPI
+    return 0;
+  }
+  if (OtherRunStopped(hWnd) || (toHost && HostAnswersIn() > static_cast<int>(uTimeout))) {
     ClockMoves(static_cast<int>(uTimeout));
     SetLastError(ERROR_TIMEOUT);
     return 0;
@@ -324,7 +371,7 @@ LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
   LRESULT result = 0;
   if (const std::optional<LRESULT> answer = OtherRunAnswersGiveWay(hWnd, Msg)) {
     result = *answer;
-  } else if (LiveWindow(hWnd) != nullptr) {
+  } else if (w != nullptr) {
     result = SendMessageA(hWnd, Msg, wParam, lParam);
   } else {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);

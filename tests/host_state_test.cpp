@@ -1,0 +1,169 @@
+// The host as users leave it: minimized, disabled behind a dialog of its
+// own, busy, hung, kept from the front, or run as administrator. The run
+// reads and replaces only the host's own field, and where it cannot, it
+// ends with the warning beep and changes nothing; waits are bounded by the
+// clock.
+#include <string>
+#include <vector>
+
+#include "hostlink/host_rights.h"
+#include "program_run.h"
+
+namespace {
+
+const std::string kHistoryBefore = "h1\r\n";
+
+}  // namespace
+
+TEST_F(ProgramRun, TheHostIsReadAndWrittenOnlyWhereItCanBe) {
+  struct Case {
+    const char *name;
+    void (*arrange)(const sim::Host &);
+    bool reached;  // its field read, listed and replaced by the first word
+    bool keys;     // Alt+K pressed
+    bool box;      // the error box instead
+    int sleptMs;   // on the desktop's clock when the run ended
+  } cases[] = {
+      {"minimized: restored, then read as usual", [](const sim::Host &) { sim::MinimizeHost(); },
+       true, true, false, 100},
+      {"disabled: nothing pressed", [](const sim::Host &) { sim::DisableHost(); }, false, false,
+       false, 0},
+      {"showing its own dialog: the dialog keeps the front",
+       [](const sim::Host &) { sim::HostShowsDialog("dialog text"); }, false, false, false, 0},
+      {"focus on its window itself: its caption is not read",
+       [](const sim::Host &Host) {
+         sim::SetHostIgnoresAltK(true);
+         sim::SetHostFocus(Host.window);
+       },
+       false, true, false, 100},
+      {"kept from the front: nothing pressed into the program in front",
+       [](const sim::Host &) {
+         sim::StartOtherApp("Notepad", "memo");
+         sim::LockForeground();
+       },
+       false, false, false, 500},
+      {"busy when the run starts: waited for", [](const sim::Host &) { sim::HostBusy(0, 300); },
+       true, true, false, 400},
+      // The keys arrive as the hotkey is let go, at 50 ms.
+      {"busy when Alt+K arrives: given its time once it answers",
+       [](const sim::Host &) {
+         sim::HoldKey(VK_LCONTROL, 50);
+         sim::HostBusy(50, 350);
+       },
+       true, true, false, 450},
+      {"hung from the start: given up after the limit",
+       [](const sim::Host &) { sim::HostBusy(0, sim::kForever); }, false, false, false, 2000},
+      {"hangs once it has the keys",
+       [](const sim::Host &) {
+         sim::HoldKey(VK_LCONTROL, 50);
+         sim::HostBusy(50, sim::kForever);
+       },
+       false, true, false, 2150},
+      {"hangs before its field is read",
+       [](const sim::Host &) { sim::HostBusy(100, sim::kForever); }, false, true, false, 2100},
+      {"run as administrator: the error box",
+       [](const sim::Host &) { sim::HostRunsAsAdministrator(); }, false, false, true, 0},
+      {"run as administrator, its level kept from the program: nothing reaches it",
+       [](const sim::Host &) { sim::HostRunsAsAdministrator(false); }, false, false, false, 0},
+      {"run as administrator, and so is the program",
+       [](const sim::Host &) {
+         sim::HostRunsAsAdministrator();
+         sim::ProgramRunsAsAdministrator();
+       },
+       true, true, false, 100},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    NewProcess();
+    sim::PutFile(kHistoryFile, kHistoryBefore);
+    const sim::Host Host = sim::StartHost("red green");
+    c.arrange(Host);
+    sim::ChooseEntry(0);
+    EXPECT_EQ(Run("1 1"), 0);
+
+    EXPECT_EQ(JournalCount("keybd_event"), c.keys ? 4 : 0);
+    EXPECT_EQ(sim::TextOf(Host.other), "Search");
+    EXPECT_EQ(sim::SleptMilliseconds(), c.sleptMs);
+    EXPECT_FALSE(sim::Hung());
+    if (c.reached) {
+      EXPECT_EQ(ShownCaptions(), (Lines{"red", "green", "-", "red green", "h1"}));
+      EXPECT_EQ(sim::TextOf(Host.field), "red");
+      EXPECT_EQ(History(), "red green\r\n" + kHistoryBefore);
+      EXPECT_FALSE(IsIconic(Host.window));
+    } else {
+      EXPECT_TRUE(sim::Menus().empty());
+      EXPECT_EQ(sim::TextOf(Host.field), "red green");
+      EXPECT_EQ(History(), kHistoryBefore);
+    }
+    if (c.box) {
+      ASSERT_EQ(sim::Boxes().size(), 1u);
+      EXPECT_EQ(sim::Boxes()[0].text, std::string(HostRunsAboveMessage) + ".");
+      EXPECT_TRUE(AnyWindowShown());  // the form, as after any error before the menu
+    } else {
+      EXPECT_TRUE(sim::Boxes().empty());
+      EXPECT_FALSE(AnyWindowShown());
+    }
+    const bool quietEnd = !c.reached && !c.box;
+    EXPECT_EQ(sim::Beeps(), quietEnd ? std::vector<UINT>{MB_ICONWARNING} : std::vector<UINT>{});
+  }
+}
+
+// Each wait ends by the clock, however long each of its turns takes.
+TEST_F(ProgramRun, WaitsAreBoundedByTheClockOnALoadedMachine) {
+  struct Case {
+    const char *name;
+    void (*arrange)();
+    int limitMs;
+  } cases[] = {
+      {"keys held past the wait", [] { sim::HoldKey(VK_LMENU, sim::kForever); }, 1000},
+      {"the host kept from the front",
+       [] {
+         sim::StartOtherApp("Notepad", "memo");
+         sim::LockForeground();
+       },
+       500},
+  };
+  constexpr int kExtraMs = 25;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    NewProcess();
+    sim::StartHost("red green");
+    c.arrange();
+    sim::SetLoad(kExtraMs);
+    EXPECT_EQ(Run("1 1"), 0);
+    EXPECT_EQ(JournalCount("keybd_event"), 0);
+    EXPECT_GE(sim::SleptMilliseconds(), c.limitMs);
+    // Within one turn of the limit.
+    EXPECT_LT(sim::SleptMilliseconds(), c.limitMs + 10 + kExtraMs);
+    EXPECT_EQ(sim::Beeps().size(), 1u);
+  }
+}
+
+TEST_F(ProgramRun, AMenuThatLosesTheForegroundClosesAsEscapeWould) {
+  sim::PutFile(kHistoryFile, kHistoryBefore);
+  const sim::Host Host = sim::StartHost("red green");
+  sim::ChooseEntry(0);  // the user's click, which the menu closed before would not see
+  sim::ForegroundTakenInTheMenu();
+  EXPECT_EQ(Run("1 1"), 0);
+
+  EXPECT_EQ(sim::Menus().size(), 1u);
+  EXPECT_EQ(sim::TextOf(Host.field), "red green");
+  EXPECT_EQ(History(), "red green\r\n" + kHistoryBefore);
+  EXPECT_TRUE(sim::Beeps().empty());
+  EXPECT_FALSE(sim::Hung());
+}
+
+TEST_F(ProgramRun, AShortcutKeyPressedAgainStartsARunThatTakesOver) {
+  constexpr WORD kCtrlAltQ = 0x0651;  // HOTKEYF_CONTROL | HOTKEYF_ALT, 'Q'
+  sim::PutFile(kHistoryFile, kHistoryBefore);
+  const sim::Host Host = sim::StartHost("red green");
+  sim::StartedByShortcutKey(kCtrlAltQ);
+  sim::ChooseEntry(0);
+  sim::ShortcutKeyPressedInTheMenu();
+  EXPECT_EQ(Run("1 1"), 0);
+
+  // The later run asked, and this one closed its menu for it.
+  EXPECT_EQ(sim::LaterRunAnswer(), TRUE);
+  EXPECT_EQ(sim::TextOf(Host.field), "red green");
+  EXPECT_EQ(History(), "red green\r\n" + kHistoryBefore);
+}
