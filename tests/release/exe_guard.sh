@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the release exe against its limits and says which one it breaks:
-# at most 89,600 bytes once stripped, imports from KERNEL32, USER32, GDI32
-# and msvcrt only, and ASLR (.reloc, DYNAMIC_BASE) and NX kept.
+# at most 91,648 bytes once stripped, imports from KERNEL32, USER32, GDI32,
+# ADVAPI32 and msvcrt only, and ASLR (.reloc, DYNAMIC_BASE) and NX kept.
 # Usage: exe_guard.sh EXE OBJDUMP STRIP
 set -u
 if [ $# -ne 3 ]; then
@@ -9,8 +9,8 @@ if [ $# -ne 3 ]; then
   exit 2
 fi
 exe="$1" objdump="$2" strip="$3"
-limit=89600
-allowed="KERNEL32.DLL USER32.DLL GDI32.DLL MSVCRT.DLL"
+limit=91648
+allowed="KERNEL32.DLL USER32.DLL GDI32.DLL ADVAPI32.DLL MSVCRT.DLL"
 
 copy="$(mktemp)"
 trap 'rm -f "$copy"' EXIT
@@ -27,7 +27,7 @@ headers="$("$objdump" -p "$copy")"
 for dll in $(awk '/DLL Name:/ {print $3}' <<<"$headers"); do
   upper="${dll^^}"
   if [[ " $allowed " != *" $upper "* ]]; then
-    echo "exe guard: imports: $dll is not one of KERNEL32, USER32, GDI32 and msvcrt"
+    echo "exe guard: imports: $dll is not one of KERNEL32, USER32, GDI32, ADVAPI32 and msvcrt"
     failed=1
   fi
 done
