@@ -625,14 +625,20 @@ const std::string kHeldDatBefore = "h1\r\n";
 
 // The menu lists the query's words, and the first goes into the query
 // field, not into the note field.
+void ExpectFirstWordChosen(Stage &stage) {
+  stage.WaitMenu();
+  PressKeys(Pick(1));
+  stage.ExpectExitZero();
+  ExpectBytes("the query field", stage.host.FieldText(), "red");
+  ExpectBytes("the note field", stage.host.NoteText(), kHostNoteText);
+  stage.ExpectDat(kHeldQuery + "\r\n" + kHeldDatBefore);
+  ExpectOnlyExeAndDat(stage);
+}
+
+// The same with the user's fingers on the hotkey at the start.
 void ExpectQueryWordChosen(Stage &stage, Fingers &fingers) {
   try {
-    stage.WaitMenu();
-    PressKeys(Pick(1));
-    stage.ExpectExitZero();
-    ExpectBytes("the query field", stage.host.FieldText(), "red");
-    ExpectBytes("the note field", stage.host.NoteText(), kHostNoteText);
-    stage.ExpectDat(kHeldQuery + "\r\n" + kHeldDatBefore);
+    ExpectFirstWordChosen(stage);
     fingers.ExpectLetGo();
     ExpectNoKeyDown();
   } catch (Failure &f) {
@@ -680,7 +686,8 @@ void HeldPastLimitScenario(const Env &env, const std::string &folder) {
   fingers.Press();
   stage.StartTobrel("100 200");
   const double started = NowMs();
-  fingers.LetGoAt(started + 1600);
+  // Well past the second it waits by the clock, however slowly it starts.
+  fingers.LetGoAt(started + 3000);
   WaitUntil(
       [&] {
         Expect(!FindMenu(stage.tobrel.Pid()), "a menu appeared " + MsText(NowMs() - started) +
@@ -866,6 +873,240 @@ void StoppedInCaptureScenario(const Env &env, const std::string &folder) {
   ExpectOnlyExeAndDat(stage);
 }
 
+// --- The host as users leave it ----------------------------------------------
+// Minimized, disabled behind a dialog of its own, hidden, busy, hung, or
+// losing the foreground to another window while the menu is open. Wherever
+// the host's own query field cannot be reached, tobrel ends by itself with
+// nothing read or written.
+
+// Another program's window, a field of its own holding kDecoyText, on a
+// thread of the driver's that answers its messages: what must never be
+// written, and a window that can take the foreground.
+const char kDecoyText[] = "decoy text";
+
+class Decoy {
+ public:
+  Decoy() : ready_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    thread_ = CreateThread(nullptr, 0, &Decoy::Main, this, 0, &threadId_);
+    Expect(thread_ && WaitForSingleObject(ready_, kWindowWaitMs) == WAIT_OBJECT_0 && window_,
+           "the decoy window did not appear");
+  }
+  ~Decoy() {
+    PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+    WaitForSingleObject(thread_, kExitWaitMs);
+    CloseHandle(thread_);
+    CloseHandle(ready_);
+  }
+  Decoy(const Decoy &) = delete;
+  Decoy &operator=(const Decoy &) = delete;
+
+  std::string Text() const { return TextOf(window_); }
+
+  // As a notification, or any program that pops up, does.
+  void TakeForeground() {
+    Expect(WaitUntil(
+               [&] {
+                 if (GetForegroundWindow() == window_) return true;
+                 SetForegroundWindow(window_);
+                 return false;
+               },
+               kWindowWaitMs),
+           "the decoy did not come to the front");
+  }
+
+ private:
+  static DWORD WINAPI Main(void *param) {
+    Decoy *self = static_cast<Decoy *>(param);
+    // A top-level edit control: the window is the field.
+    self->window_ = CreateWindowExA(0, "EDIT", kDecoyText, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 520,
+                                    300, 220, 80, nullptr, nullptr, nullptr, nullptr);
+    SetEvent(self->ready_);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (self->window_) DestroyWindow(self->window_);
+    return 0;
+  }
+
+  HANDLE ready_;
+  HANDLE thread_ = nullptr;
+  DWORD threadId_ = 0;
+  HWND window_ = nullptr;  // set by the thread before ready_
+};
+
+// The host's query and note fields as they were, the history untouched.
+void ExpectHostUntouched(const Stage &stage) {
+  ExpectBytes("the query field", stage.host.FieldText(), kHeldQuery);
+  ExpectBytes("the note field", stage.host.NoteText(), kHostNoteText);
+  stage.ExpectDat(kHeldDatBefore);
+  ExpectOnlyExeAndDat(stage);
+}
+
+// The run ends by itself, with exit code 0, within `withinMs` of `started`,
+// and shows no menu meanwhile.
+void ExpectQuietEnd(Stage &stage, double started, double withinMs) {
+  WaitUntil(
+      [&] {
+        Expect(!FindMenu(stage.tobrel.Pid()),
+               "a menu appeared " + MsText(NowMs() - started) + " ms after the start");
+        return !stage.tobrel.Running();
+      },
+      kExitWaitMs);
+  const double ended = NowMs() - started;
+  stage.ExpectExitZero();
+  Expect(ended <= withinMs, "the run ended " + MsText(ended) + " ms after its start, later than " +
+                                MsText(withinMs) + " ms");
+}
+
+// The open menu closes by itself and the run ends, with exit code 0,
+// within `withinMs` of `since`.
+void ExpectMenuClosesAndRunEnds(Stage &stage, double since, double withinMs) {
+  WaitUntil([&] { return !stage.tobrel.Running(); }, kExitWaitMs);
+  const double ended = NowMs() - since;
+  stage.ExpectExitZero();
+  Expect(ended <= withinMs, "the menu closed and the run ended " + MsText(ended) +
+                                " ms after the foreground moved, later than " + MsText(withinMs) +
+                                " ms");
+}
+
+// The hung host takes 2 s to give up on, the start under Wine a little.
+const double kQuietEndMs = 2000 + 1000;
+
+Stage &PrepareHost(Stage &stage, HostKeys binding = HostKeys::kAccel) {
+  stage.WriteDat(kHeldDatBefore);
+  stage.StartHost(kHeldQuery, {}, binding);
+  stage.BringHostForward();
+  return stage;
+}
+
+void HostMinimizedScenario(const Env &env, const std::string &folder, HostKeys binding) {
+  Stage stage(env, folder);
+  PrepareHost(stage, binding);
+  ShowWindow(stage.host.Window(), SW_MINIMIZE);
+  Expect(WaitUntil([&] { return IsIconic(stage.host.Window()) != 0; }, kWindowWaitMs),
+         "the host did not minimize");
+  stage.StartTobrel("100 200");
+  ExpectFirstWordChosen(stage);
+  Expect(!IsIconic(stage.host.Window()), "the host is still minimized");
+}
+
+// Disabled by the driver, or by a dialog of its own: nothing pressed, read
+// or written, and the dialog keeps its text.
+void HostDisabledScenario(const Env &env, const std::string &folder, bool ownDialog) {
+  Stage stage(env, folder);
+  PrepareHost(stage);
+  HWND dialogEdit = nullptr;
+  if (ownDialog) {
+    dialogEdit = stage.host.ShowDialog();
+    Expect(dialogEdit != nullptr, "the host's dialog did not appear");
+  } else {
+    EnableWindow(stage.host.Window(), FALSE);
+  }
+  const double started = NowMs();
+  stage.StartTobrel("100 200");
+  ExpectQuietEnd(stage, started, kQuietEndMs);
+  ExpectHostUntouched(stage);
+  if (dialogEdit) ExpectBytes("the dialog's field", TextOf(dialogEdit), "dialog text");
+  Expect(stage.host.Focus() != stage.host.Field(), "the host's focus moved to its query field");
+}
+
+// Hidden behind another program's window: read and replaced, or left alone,
+// but nothing outside the host is written.
+void HostHiddenScenario(const Env &env, const std::string &folder) {
+  Stage stage(env, folder);
+  PrepareHost(stage);
+  Decoy decoy;
+  ShowWindow(stage.host.Window(), SW_HIDE);
+  decoy.TakeForeground();
+  stage.StartTobrel("100 200");
+  WaitUntil(
+      [&] {
+        if (FindMenu(stage.tobrel.Pid())) PressKeys(Pick(1));
+        return !stage.tobrel.Running();
+      },
+      kExitWaitMs);
+  stage.ExpectExitZero();
+  ExpectBytes("the other program's field", decoy.Text(), kDecoyText);
+  ExpectBytes("the note field", stage.host.NoteText(), kHostNoteText);
+  const std::string field = stage.host.FieldText();
+  Expect(field == kHeldQuery || field == "red", "the query field holds " + Escaped(field));
+}
+
+// A host whose thread handles nothing for longer than tobrel waits for it:
+// the run gives up by itself, and nothing happens once the host goes on.
+void HostHungScenario(const Env &env, const std::string &folder) {
+  Stage stage(env, folder);
+  PrepareHost(stage);
+  stage.host.Suspend();
+  const double started = NowMs();
+  stage.StartTobrel("100 200");
+  ExpectQuietEnd(stage, started, kQuietEndMs);
+  Sleep(static_cast<DWORD>(std::max(0.0, started + 5000 - NowMs())));
+  stage.host.Resume();
+  Sleep(500);
+  ExpectHostUntouched(stage);
+}
+
+// Busy for 300 ms as the run starts: waited for, then read as usual.
+void HostBusyScenario(const Env &env, const std::string &folder) {
+  Stage stage(env, folder);
+  PrepareHost(stage);
+  stage.host.Suspend();
+  stage.StartTobrel("100 200");
+  Sleep(300);
+  stage.host.Resume();
+  ExpectFirstWordChosen(stage);
+}
+
+// Another window takes the foreground while the menu is open: the menu
+// closes as Escape would, and the run ends by itself.
+void MenuLosesTheForegroundScenario(const Env &env, const std::string &folder) {
+  Stage stage(env, folder);
+  Decoy decoy;
+  PrepareHost(stage);
+  stage.StartTobrel("100 200");
+  stage.WaitMenu();
+  const double taken = NowMs();
+  decoy.TakeForeground();
+  ExpectMenuClosesAndRunEnds(stage, taken, 2000);
+  ExpectBytes("the query field", stage.host.FieldText(), kHeldQuery);
+  ExpectBytes("the other program's field", decoy.Text(), kDecoyText);
+  stage.ExpectDat(kHeldQuery + "\r\n" + kHeldDatBefore);
+  ExpectOnlyExeAndDat(stage);
+}
+
+// The user answers an earlier run's error box while a later run's menu is
+// open: the earlier run's form comes up, the later menu closes and its run
+// ends by itself; the earlier run stays until its form is closed.
+void ErrorBoxAnsweredOverAMenuScenario(const Env &env, const std::string &folder) {
+  Stage stage(env, folder);
+  PrepareHost(stage);
+  Process earlier;
+  stage.StartRun(earlier, "a 5");
+  const HWND box = WaitMessageBox(earlier.Pid());
+  Expect(box != nullptr, "the earlier run showed no error box");
+  stage.BringHostForward();
+  stage.StartTobrel("100 200");
+  stage.WaitMenu();
+  const double answered = NowMs();
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  ExpectMenuClosesAndRunEnds(stage, answered, 3000);
+  ExpectBytes("the query field", stage.host.FieldText(), kHeldQuery);
+  stage.ExpectDat(kHeldQuery + "\r\n" + kHeldDatBefore);
+
+  const HWND form = WaitTopLevel(earlier.Pid(), [](HWND w) {
+    return IsWindowVisible(w) && ClassOf(w) != kMessageBoxClass && TextOf(w) == "tobrel";
+  });
+  Expect(form != nullptr, "the earlier run's form did not come up");
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  DWORD code = 0;
+  Expect(earlier.WaitExit(kExitWaitMs, code) && code == 0,
+         "the earlier run did not end with code 0 once its form was closed");
+  ExpectOnlyExeAndDat(stage);
+}
+
 // --- The runner -----------------------------------------------------------
 
 // Every scenario here needs only the programs and its folder.
@@ -926,6 +1167,23 @@ std::vector<Scenario> AllScenarios(const Env &env) {
           });
   Add(all, env, "double press, the first run stopped in its capture: captures take turns",
       StoppedInCaptureScenario);
+  for (HostKeys keys : kBindings)
+    Add(all, env,
+        std::string("host state: minimized, ") + KeysName(keys) +
+            " host: restored, its field read and replaced",
+        [keys](const Env &e, const std::string &f) { HostMinimizedScenario(e, f, keys); });
+  Add(all, env, "host state: disabled: nothing read or written",
+      [](const Env &e, const std::string &f) { HostDisabledScenario(e, f, false); });
+  Add(all, env, "host state: showing its own dialog: nothing read or written",
+      [](const Env &e, const std::string &f) { HostDisabledScenario(e, f, true); });
+  Add(all, env, "host state: hidden: nothing written outside the host", HostHiddenScenario);
+  Add(all, env, "host state: hung past the limit: the run ends quietly, no menu afterwards",
+      HostHungScenario);
+  Add(all, env, "host state: busy 300 ms as the run starts: its field read", HostBusyScenario);
+  Add(all, env, "menu loses the foreground: it closes and the run ends, query kept",
+      MenuLosesTheForegroundScenario);
+  Add(all, env, "an earlier run's error box answered over a later menu: the menu closes",
+      ErrorBoxAnsweredOverAMenuScenario);
   return all;
 }
 

@@ -339,7 +339,34 @@ HWND Host::Focus() const {
   return info.hwndFocus;
 }
 
+HWND Host::ShowDialog() {
+  PostMessageA(window_, WM_APP + 1, 0, 0);
+  HWND dialog = nullptr;
+  WaitUntil(
+      [&] {
+        dialog = FindTopLevel(process_.Pid(), [](HWND w) {
+          return IsWindowVisible(w) && ClassOf(w) == "VQDialog";
+        });
+        return dialog && !IsWindowEnabled(window_);
+      },
+      kWindowWaitMs);
+  return dialog ? FindWindowExA(dialog, nullptr, "EDIT", nullptr) : nullptr;
+}
+
+void Host::Suspend() {
+  if (!thread_) thread_ = OpenThread(THREAD_SUSPEND_RESUME, FALSE, process_.MainThreadId());
+  if (thread_) SuspendThread(thread_);
+}
+
+void Host::Resume() {
+  if (!thread_) return;
+  ResumeThread(thread_);
+  CloseHandle(thread_);
+  thread_ = nullptr;
+}
+
 void Host::End() {
+  Resume();
   if (window_ && process_.Running()) {
     PostMessageA(window_, WM_CLOSE, 0, 0);
     DWORD code = 0;

@@ -166,6 +166,13 @@ class Host {
   HWND Window() const { return window_; }
   // The focused window of the host's thread, seen from outside.
   HWND Focus() const;
+  // The host shows a dialog of its own, its main window disabled
+  // meanwhile; the dialog's edit, or null when it did not appear.
+  HWND ShowDialog();
+  // Its thread stops handling anything, as a busy or hung host's does,
+  // and goes on again.
+  void Suspend();
+  void Resume();
   // Closes it politely, terminates it if it does not go.
   void End();
 
@@ -174,6 +181,7 @@ class Host {
               const std::string &expectText, std::string &error);
 
   Process process_;
+  HANDLE thread_ = nullptr;  // while suspended
   HWND window_ = nullptr;
   HWND field_ = nullptr;
   HWND note_ = nullptr;

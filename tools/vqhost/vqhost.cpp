@@ -14,6 +14,10 @@
 //                               default, --keys accel, binds it through an
 //                               accelerator table, which takes Alt+K only with
 //                               no other modifier down.
+//
+// Posted kShowDialogMessage (WM_APP + 1), it shows a dialog of its own, as a
+// host does for a long search's options: an owned window with an edit
+// holding "dialog text", its main window disabled meanwhile.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -32,6 +36,9 @@ const int kNoteId = 101;
 const int kLabelId = 102;
 const int kFocusFieldCmd = 200;
 const char kNoteText[] = "side note";
+const UINT kShowDialogMessage = WM_APP + 1;
+const char kDialogClassName[] = "VQDialog";
+const char kDialogText[] = "dialog text";
 
 enum class Keys { kAccel, kMnemonic };
 
@@ -135,6 +142,9 @@ class HostWindow {
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kClassName;
+    if (!RegisterClassExA(&wc)) return false;
+    wc.lpfnWndProc = &DefWindowProcA;
+    wc.lpszClassName = kDialogClassName;
     return RegisterClassExA(&wc) != 0;
   }
 
@@ -210,12 +220,29 @@ class HostWindow {
       case WM_SETFOCUS:
         if (lastFocus_) SetFocus(lastFocus_);
         return 0;
+      case kShowDialogMessage:
+        ShowDialog();
+        return 0;
       case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
       default:
         return DefWindowProcA(hwnd_, msg, wp, lp);
     }
+  }
+
+  // Owned, not a child; in front, with the focus on its edit.
+  void ShowDialog() {
+    HINSTANCE inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hwnd_, GWLP_HINSTANCE));
+    HWND dialog = CreateWindowExA(WS_EX_DLGMODALFRAME, kDialogClassName, "vqhost dialog",
+                                  WS_POPUP | WS_CAPTION | WS_VISIBLE, 80, 80, 240, 90, hwnd_,
+                                  nullptr, inst, nullptr);
+    if (!dialog) return;
+    HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", kDialogText, WS_CHILD | WS_VISIBLE, 10,
+                                10, 200, 24, dialog, nullptr, inst, nullptr);
+    EnableWindow(hwnd_, FALSE);
+    SetForegroundWindow(dialog);
+    SetFocus(edit);
   }
 
   // The n-th Alt+K (n >= 2) gives the field the n-th text.
