@@ -344,9 +344,8 @@ HWND Host::ShowDialog() {
   HWND dialog = nullptr;
   WaitUntil(
       [&] {
-        dialog = FindTopLevel(process_.Pid(), [](HWND w) {
-          return IsWindowVisible(w) && ClassOf(w) == "VQDialog";
-        });
+        dialog = FindTopLevel(
+            process_.Pid(), [](HWND w) { return IsWindowVisible(w) && ClassOf(w) == "VQDialog"; });
         return dialog && !IsWindowEnabled(window_);
       },
       kWindowWaitMs);
