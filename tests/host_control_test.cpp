@@ -5,6 +5,7 @@
 
 #include "classlib/forms.h"
 #include "hostlink/host_control.h"
+#include "picker/run_identity.h"
 #include "journal.h"
 #include "sim/sim.h"
 
@@ -18,7 +19,7 @@ class HostControl : public ::testing::Test {
   // may not be read.
   static std::optional<AnsiString> Capture() {
     if (!ActivateHost()) return std::nullopt;
-    return CaptureQueryText();
+    return CaptureQueryText(ProgramFormClass, CaptureLockName);
   }
 };
 

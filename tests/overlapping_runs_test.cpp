@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "history/query_history.h"
+#include "picker/run_identity.h"
 #include "program_run.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST_F(OverlappingRuns, TwoOtherRunsSavingAtAnyStepsKeepEveryQuery) {
 }
 
 TEST_F(OverlappingRuns, ALockNobodyLetsGoDelaysTheRunButDoesNotStopIt) {
-  for (const char *Lock : {"Ttobrel.StartUp", "Ttobrel.Capture", HistoryLockName}) {
+  for (const char *Lock : {StartUpLockName, CaptureLockName, HistoryLockName}) {
     SCOPED_TRACE(Lock);
     NewProcess();
     sim::PutFile(kHistoryFile, kStart);

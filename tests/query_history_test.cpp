@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "history/query_history.h"
+#include "picker/run_identity.h"
 #include "journal.h"
 #include "lines.h"
 #include "sim/sim.h"
@@ -30,10 +31,10 @@ TEST(HistoryFile, LiesBesideTheProgramWithTheDatExtension) {
     SCOPED_TRACE(c.program);
     sim::Reset();
     sim::SetModuleFileName(c.program);
-    OpenHistory();
+    const AnsiString Read = OpenHistory(HistoryLockName);
     EXPECT_EQ(HistoryFileName, c.history);
     EXPECT_EQ(sim::FileBytes(c.history), "");  // created empty
-    SaveHistory();
+    SaveHistory(HistoryLockName, Read, "");
   }
 }
 
@@ -73,11 +74,11 @@ TEST(HistoryFile, PromotionAndTrimKeepTheMostRecentFour) {
     SCOPED_TRACE(c.name);
     sim::Reset();
     if (!c.file.empty()) sim::PutFile("C:\\tools\\tobrel.dat", c.file);
-    OpenHistory();
+    const AnsiString Read = OpenHistory(HistoryLockName);
     PromoteQuery(c.query);
     EXPECT_EQ(HistoryLines(), c.offered);
     TrimHistory();
-    SaveHistory();
+    SaveHistory(HistoryLockName, Read, c.query);
     EXPECT_EQ(History, nullptr);
     EXPECT_EQ(sim::FileBytes("C:\\tools\\tobrel.dat"), c.saved);
   }
@@ -86,10 +87,10 @@ TEST(HistoryFile, PromotionAndTrimKeepTheMostRecentFour) {
 TEST(HistoryFile, IsReplacedOnce) {
   sim::Reset();
   sim::PutFile("C:\\tools\\tobrel.dat", "a\r\n");
-  OpenHistory();
+  const AnsiString Read = OpenHistory(HistoryLockName);
   PromoteQuery("b");
   TrimHistory();
-  SaveHistory();
+  SaveHistory(HistoryLockName, Read, "b");
   EXPECT_EQ(JournalCount("MoveFileExA"), 1);
   EXPECT_EQ(sim::FileBytes("C:\\tools\\tobrel.dat"), "b\r\na\r\n");
 }

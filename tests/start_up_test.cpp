@@ -1,3 +1,4 @@
+#include "picker/run_identity.h"
 #include "program_run.h"
 
 TEST_F(ProgramRun, ThePointComesFromTwoParametersOrTheCursor) {
@@ -27,7 +28,7 @@ TEST_F(ProgramRun, TheMenuIsTrackedByTheProgramsForegroundWindow) {
   EXPECT_EQ(Menu.flags, static_cast<UINT>(TPM_LEFTALIGN | TPM_RIGHTBUTTON));
   std::vector<sim::ProgramWindow> Windows = sim::ProgramWindows();
   auto Form = std::find_if(Windows.begin(), Windows.end(),
-                           [](const sim::ProgramWindow &W) { return W.className == "Ttobrel"; });
+                           [](const sim::ProgramWindow &W) { return W.className == ProgramFormClass; });
   ASSERT_NE(Form, Windows.end());
   EXPECT_EQ(Menu.foregroundAtShow, Form->hwnd);
   EXPECT_FALSE(Form->everShown);

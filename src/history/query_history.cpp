@@ -10,7 +10,6 @@
 
 AnsiString HistoryFileName;
 TStringList *History = nullptr;
-const char HistoryLockName[] = "Ttobrel.History";
 
 namespace {
 
@@ -19,11 +18,6 @@ constexpr int kKeptLines = 4;
 // Runs started together take turns for the file's short moments, so none
 // meets another's open file, and none saves over a save it has not seen.
 constexpr unsigned kLockWaitMs = 3000;
-
-// The lines as read, and this run's query: a save that finds another run's
-// save since applies the query to what that run left.
-AnsiString LoadedText;
-AnsiString RunQuery;
 
 void Promote(TStringList &Lines, const AnsiString &Query) {
   int Found = Lines.IndexOf(Query);
@@ -41,8 +35,6 @@ struct Finalization {
     delete History;
     History = nullptr;
     HistoryFileName.clear();
-    LoadedText.clear();
-    RunQuery.clear();
   }
 } UnitFinalization;
 
@@ -55,34 +47,32 @@ void CreateEmptyFile(const AnsiString &FileName) {
 
 }  // namespace
 
-void OpenHistory() {
+AnsiString OpenHistory(const char *LockName) {
   HistoryFileName = ChangeFileExt(ParamStr(0), ".dat");
-  TMutexHold Lock(HistoryLockName, kLockWaitMs);
+  TMutexHold Lock(LockName, kLockWaitMs);
   if (!FileExists(HistoryFileName)) CreateEmptyFile(HistoryFileName);
   auto Loaded = std::make_unique<TStringList>();
   Loaded->LoadFromFile(HistoryFileName);
-  LoadedText = Loaded->Text();
+  AnsiString ReadText = Loaded->Text();
   History = Loaded.release();
+  return ReadText;
 }
 
-void PromoteQuery(const AnsiString &Query) {
-  RunQuery = Query;
-  Promote(*History, Query);
-}
+void PromoteQuery(const AnsiString &Query) { Promote(*History, Query); }
 
 void TrimHistory() { Trim(*History); }
 
-void SaveHistory() {
+void SaveHistory(const char *LockName, const AnsiString &ReadText, const AnsiString &Query) {
   // Released whether or not the write succeeds.
   std::unique_ptr<TStringList> Saved(History);
   History = nullptr;
-  TMutexHold Lock(HistoryLockName, kLockWaitMs);
+  TMutexHold Lock(LockName, kLockWaitMs);
   AnsiString Current;
   if (ReadWholeFile(HistoryFileName, Current)) {
     auto Now = std::make_unique<TStringList>();
     Now->SetText(Current);
-    if (Now->Text() != LoadedText) {
-      Promote(*Now, RunQuery);
+    if (Now->Text() != ReadText) {
+      Promote(*Now, Query);
       Trim(*Now);
       Saved = std::move(Now);
     }

@@ -7,15 +7,16 @@
 extern AnsiString HistoryFileName;  // the program file's path with ".dat"
 extern TStringList *History;        // line 0 is the most recent query
 
-// The lock every run takes for the short moments it reads and writes the file.
-extern const char HistoryLockName[];
-
-// Finds the file (creating an empty one when there is none) and loads it.
-void OpenHistory();
+// Finds the file (creating an empty one when there is none) and loads it,
+// under LockName, which every run takes for the short moments it reads and
+// writes the file. Returns the file's text as read.
+AnsiString OpenHistory(const char *LockName);
 // Moves a line equal to Query in any letter case to the top, or puts a
 // non-empty Query there.
 void PromoteQuery(const AnsiString &Query);
 // Drops the fifth line when there are more than four.
 void TrimHistory();
-// Writes the file and releases History.
-void SaveHistory();
+// Writes the file and releases History. When another run has saved since
+// the file was read as ReadText, Query goes on top of what that run left
+// instead, so neither run's query is lost.
+void SaveHistory(const char *LockName, const AnsiString &ReadText, const AnsiString &Query);

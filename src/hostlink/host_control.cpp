@@ -9,8 +9,6 @@
 #include "hostlink/host_answer.h"
 #include "hostlink/host_rights.h"
 
-const char ProgramFormClass[] = "Ttobrel";
-
 HWND HostWindow = nullptr;
 HWND TargetControl = nullptr;
 int TargetTextEnd = 0;
@@ -27,7 +25,6 @@ constexpr DWORD kKeyTimeMs = 100;
 
 // Keys of two runs pressed at once interleave, and one run's read could
 // follow the other's Alt+K: captures take turns.
-const char kCaptureLock[] = "Ttobrel.Capture";
 constexpr unsigned kCaptureLockWaitMs = 2000;
 
 void PressAltK() {
@@ -39,8 +36,8 @@ void PressAltK() {
 
 // The program's own form, of this run or another, holds no query: its
 // caption must never be read as one, nor replaced.
-bool IsProgramForm(HWND Window) {
-  char ClassName[sizeof ProgramFormClass + 1] = {};
+bool IsProgramForm(HWND Window, const char *ProgramFormClass) {
+  char ClassName[64] = {};
   return Window && GetClassNameA(Window, ClassName, sizeof ClassName) &&
          strcmp(ClassName, ProgramFormClass) == 0;
 }
@@ -145,8 +142,8 @@ bool ModifierKeysDown() {
   return false;
 }
 
-std::optional<AnsiString> CaptureQueryText() {
-  TMutexHold Lock(kCaptureLock, kCaptureLockWaitMs);
+std::optional<AnsiString> CaptureQueryText(const char *ProgramFormClass, const char *CaptureLock) {
+  TMutexHold Lock(CaptureLock, kCaptureLockWaitMs);
   if (!KeepHostInFront()) return std::nullopt;
   PressAltK();
   if (!GiveHostTimeForTheKeys() || !KeepHostInFront()) return std::nullopt;
@@ -156,7 +153,7 @@ std::optional<AnsiString> CaptureQueryText() {
   // window itself, whose caption is all a minimized or disabled one gives,
   // a dialog of its, or another program's control.
   if (HostWindow && !IsChild(HostWindow, Focus)) return std::nullopt;
-  TargetControl = IsProgramForm(Focus) ? nullptr : Focus;
+  TargetControl = IsProgramForm(Focus, ProgramFormClass) ? nullptr : Focus;
   return ReadTargetText();
 }
 

@@ -6,10 +6,6 @@
 #include "classlib/classes.h"
 #include "winsys.h"
 
-// The window class of every run's form, this one's and other runs': the
-// capture must know it, so it is defined here, below the picker.
-extern const char ProgramFormClass[];
-
 extern HWND HostWindow;     // the host's top-level window, or 0
 extern HWND TargetControl;  // the control focused after Alt+K, or 0
 extern int TargetTextEnd;   // its text length at capture, plus one
@@ -28,8 +24,10 @@ bool ModifierKeysDown();
 // control that then has the focus: at most 255 bytes, possibly empty.
 // Nothing, with nothing read, when a host was found but could not be
 // brought in front, is disabled (its own dialog is up), does not answer in
-// time, or Alt+K left the focus outside its window's controls.
-std::optional<AnsiString> CaptureQueryText();
+// time, or Alt+K left the focus outside its window's controls. Runs of the
+// program take turns for it under CaptureLock; the caption of a form of
+// class ProgramFormClass, any run's, is never read.
+std::optional<AnsiString> CaptureQueryText(const char *ProgramFormClass, const char *CaptureLock);
 
 // The control with the keyboard focus in the foreground window's thread,
 // or 0.

@@ -6,7 +6,7 @@
 #include "classlib/sysutils.h"
 #include "history/query_history.h"
 #include "hostlink/host_control.h"
-#include "picker/other_runs.h"
+#include "picker/run_identity.h"
 #include "picker/shortcut_key.h"
 #include "winsys.h"
 
@@ -43,23 +43,16 @@ Ttobrel::Ttobrel(TComponent *AOwner)
 }
 
 void Ttobrel::FormCreate(TObject * /*Sender*/) {
-  POINT Point;
-  if (ParamCount() == 2) {
-    Point.x = StrToInt(ParamStr(1));
-    Point.y = StrToInt(ParamStr(2));
-  } else {
-    GetCursorPos(&Point);
-  }
-
+  POINT Point = PopupPoint();
   // Before the capture: the other run's query reaches the history first,
   // and its form is gone before the foreground is read.
-  CloseOtherRunsMenus(*this);
+  OtherRuns.CloseTheirMenus();
 
   if (!ActivateHost() || !WaitForHotkeyRelease()) {
     EndWithoutMenu();
     return;
   }
-  std::optional<AnsiString> Captured = CaptureQueryText();
+  std::optional<AnsiString> Captured = CaptureQueryText(ProgramFormClass, CaptureLockName);
   if (!Captured) {
     EndWithoutMenu();
     return;
@@ -68,34 +61,29 @@ void Ttobrel::FormCreate(TObject * /*Sender*/) {
   AddWordEntries(QueryText);
   AddEntry("-", false, nullptr);
 
-  OpenHistory();
+  AnsiString ReadText = OpenHistory(HistoryLockName);
   PromoteQuery(QueryText);
-  for (int i = 0; i < History->Count(); i++)
-    AddEntry(History->Strings(i), true, Handler(this, &Ttobrel::NewItemPopClick));
+  AddHistoryEntries();
   TrimHistory();
 
   // A run that was stopped or busy when asked finds the request only now:
   // its menu would take the foreground from the later run's capture.
-  TakeGiveWayRequests();
-  if (!MenuGivenUp) {
-    // A popup menu closes on a click outside it only while its owner's
-    // thread has the foreground.
-    SetForegroundWindow(Handle());
-    PopupMenu1->Popup(Point.x, Point.y);
-  }
+  if (!OtherRuns.AskedToGiveWay()) ShowMenu(Point);
 
   Application->ShowMainForm = false;
-  SaveHistory();
+  SaveHistory(HistoryLockName, ReadText, QueryText);
   Application->Terminate();
 }
 
-// Nothing of the host was read, and at most Alt+K pressed: its fields and
-// the history stay as they are. Unless a later run took over, the user
-// hears that the key did nothing, as Windows sounds a key that cannot act.
-void Ttobrel::EndWithoutMenu() {
-  if (!MenuGivenUp) MessageBeep(MB_ICONWARNING);
-  Application->ShowMainForm = false;
-  Application->Terminate();
+POINT Ttobrel::PopupPoint() {
+  POINT Point;
+  if (ParamCount() == 2) {
+    Point.x = StrToInt(ParamStr(1));
+    Point.y = StrToInt(ParamStr(2));
+  } else {
+    GetCursorPos(&Point);
+  }
+  return Point;
 }
 
 // Alt+K pressed while the user still holds the hotkey that started the
@@ -105,20 +93,20 @@ void Ttobrel::EndWithoutMenu() {
 // repeating, asked this one to give way meanwhile.
 bool Ttobrel::WaitForHotkeyRelease() {
   const DWORD Start = GetTickCount();
-  while (ModifierKeysDown() && !MenuGivenUp) {
+  while (ModifierKeysDown() && !OtherRuns.AskedToGiveWay()) {
     if (GetTickCount() - Start >= kKeyWaitMs) return false;
     Sleep(kKeyPollMs);
-    TakeGiveWayRequests();
   }
-  return !MenuGivenUp;
+  return !OtherRuns.GaveWay();
 }
 
-// Another run's request, sent or posted (when this run could not answer in
-// time), and nothing else from the queue.
-void Ttobrel::TakeGiveWayRequests() {
-  MSG Message;
-  while (PeekMessageA(&Message, Handle(), GiveWayMessage(), GiveWayMessage(), PM_REMOVE))
-    DispatchMessageA(&Message);
+// Nothing of the host was read, and at most Alt+K pressed: its fields and
+// the history stay as they are. Unless a later run took over, the user
+// hears that the key did nothing, as Windows sounds a key that cannot act.
+// With the form not to be shown, the message loop ends by itself.
+void Ttobrel::EndWithoutMenu() {
+  if (!OtherRuns.GaveWay()) MessageBeep(MB_ICONWARNING);
+  Application->ShowMainForm = false;
 }
 
 void Ttobrel::CreateWnd() {
@@ -126,17 +114,9 @@ void Ttobrel::CreateWnd() {
   GiveShortcutKeyBack(Handle());
 }
 
-// A later run asks this one to give way.
 bool Ttobrel::HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT &Result) {
-  if (Message != GiveWayMessage()) return TForm::HandleMessage(Message, WParam, LParam, Result);
-  if (CreateFailed()) {
-    Result = FALSE;  // its error stays for the user to close
-    return true;
-  }
-  MenuGivenUp = true;
-  EndMenu();  // as Escape would: nothing chosen, the history saved all the same
-  Result = TRUE;
-  return true;
+  return OtherRuns.Answer(Message, Result) ||
+         TForm::HandleMessage(Message, WParam, LParam, Result);
 }
 
 // One entry per piece between single-byte spaces, in text order; always at
@@ -151,12 +131,24 @@ void Ttobrel::AddWordEntries(const AnsiString &QueryText) {
   } while (!Rest.empty());
 }
 
+void Ttobrel::AddHistoryEntries() {
+  for (int i = 0; i < History->Count(); i++)
+    AddEntry(History->Strings(i), true, Handler(this, &Ttobrel::NewItemPopClick));
+}
+
 void Ttobrel::AddEntry(const AnsiString &Text, bool IsRadio, TNotifyEvent Action) {
   TMenuItem *NewItem = new TMenuItem(this);
   NewItem->Caption = Text;
   NewItem->RadioItem = IsRadio;
   NewItem->OnClick = std::move(Action);
   PopupMenu1->Items->Add(NewItem);
+}
+
+// A popup menu closes on a click outside it only while its owner's thread
+// has the foreground.
+void Ttobrel::ShowMenu(POINT Point) {
+  SetForegroundWindow(Handle());
+  PopupMenu1->Popup(Point.x, Point.y);
 }
 
 void Ttobrel::NewItemPopClick(TObject *Sender) {

@@ -4,6 +4,7 @@
 
 #include "classlib/forms.h"
 #include "classlib/menus.h"
+#include "picker/other_runs.h"
 
 class Ttobrel : public TForm {
  public:
@@ -19,12 +20,14 @@ class Ttobrel : public TForm {
   void CreateWnd() override;
 
  private:
-  bool MenuGivenUp = false;  // another run asked for the screen
-  void EndWithoutMenu();
+  TOtherRuns OtherRuns{*this};
+  POINT PopupPoint();
   bool WaitForHotkeyRelease();
-  void TakeGiveWayRequests();
+  void EndWithoutMenu();
   void AddWordEntries(const AnsiString &QueryText);
+  void AddHistoryEntries();
   void AddEntry(const AnsiString &Text, bool IsRadio, TNotifyEvent Action);
+  void ShowMenu(POINT Point);
 };
 
 extern Ttobrel *tobrel;

@@ -9,6 +9,7 @@
 
 #include "classlib/string_list.h"
 #include "history/query_history.h"
+#include "picker/run_identity.h"
 #include "sim/sim.h"
 
 namespace {
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
 
   sim::Reset();
   sim::PutFile(kFile, Bytes);
-  OpenHistory();
+  const AnsiString Read = OpenHistory(HistoryLockName);
   std::vector<std::string> Lines = LinesOf(*History);
   if (Lines != Reference(Bytes)) std::abort();
 
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   if (Want.size() > 4) Want.erase(Want.begin() + 4);
   if (LinesOf(*History) != Want) std::abort();
 
-  SaveHistory();
+  SaveHistory(HistoryLockName, Read, Query);
   std::string Written;
   for (const std::string &Line : Want) Written += Line + "\r\n";
   if (History != nullptr || sim::FileBytes(kFile) != Written) std::abort();

@@ -1,6 +1,7 @@
 // Other runs of the program on the desktop: one in front, in its menu or
 // not, that the program asks to give way; later ones that ask the program
 // to; and ones that save to the history file while the program works.
+#include "picker/run_identity.h"
 #include "sim_state.h"
 
 using namespace sim;
@@ -8,12 +9,9 @@ using namespace sim::detail;
 
 namespace {
 
-// The class of the program's form, in every run.
-constexpr char kProgramFormClass[] = "Ttobrel";
-
 // The program's request to give way, as registered, or 0 while it has not
 // registered it.
-UINT GiveWayMessage() { return RegisteredMessage("Ttobrel.GiveWay"); }
+UINT GiveWayMessage() { return RegisteredMessage(GiveWayMessageName); }
 
 constexpr DWORD kOtherRunProcess = 1000 + kOtherRunThread;
 
@@ -51,7 +49,7 @@ namespace sim {
 
 HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::string &query) {
   OtherRunRec run;
-  run.form = NewForeignWindow(kOtherRunThread, nullptr, kProgramFormClass, "tobrel", false);
+  run.form = NewForeignWindow(kOtherRunThread, nullptr, ProgramFormClass, "tobrel", false);
   KnownWindow(run.form)->visible = !inMenu;
   KnownWindow(run.form)->everShown = !inMenu;
   run.inMenu = inMenu;
@@ -112,7 +110,7 @@ void LaterRunMayAsk(bool inMenu) {
   for (auto &entry : W().windows) {
     WindowRec &w = entry.second;
     if (w.thread != kProgramThread || !w.alive || !w.created || w.parent != nullptr ||
-        w.className != kProgramFormClass)
+        w.className != ProgramFormClass)
       continue;
     if (posts) {
       W().laterRunPosts = false;
