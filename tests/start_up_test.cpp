@@ -166,6 +166,10 @@ TEST_F(ProgramRun, HistoryFaultsBeforeTheMenuShowTheirError) {
   } cases[] = {
       {"folder takes no file", [] { sim::DenyCreate("C:\\tools"); },
        "ファイルへのアクセスが拒否されました."},
+      {"folder gone", [] { sim::DenyCreate("C:\\tools", ERROR_PATH_NOT_FOUND); },
+       "パスが見つかりません."},
+      {"disk full", [] { sim::DenyCreate("C:\\tools", ERROR_DISK_FULL); },
+       "ディスクがいっぱいです."},
       {"written by another program",
        [] {
          sim::PutFile(kHistoryFile, "a\r\n");

@@ -59,7 +59,9 @@ bool IsTemporaryName(const char *Candidate, const AnsiString &Name) {
 
 // Temporary files of earlier saves: left by a run killed mid-save, they
 // would pile up and, as process ids repeat, take every name a later run
-// could use. One still held open is a save in progress, and stays.
+// could use. Saves take turns under the history lock, so no other is in
+// progress; one that went on without it, its wait run out, holds its file
+// open, which then cannot be deleted and stays.
 void RemoveLeftovers(const AnsiString &FileName) {
   const AnsiString Name = ExtractFileName(FileName);
   const AnsiString Folder = FileName.substr(0, FileName.size() - Name.size());

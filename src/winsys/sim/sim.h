@@ -302,8 +302,8 @@ int FileOperations();
 
 // One line per observable step, in order, for example
 //   "FindWindowA VQWindow", "keybd_event 12 down", "Sleep 100",
-//   "SendMessageA WM_GETTEXT", "TrackPopupMenu", "WriteFile C:\tools\tobrel.dat.tmp",
-//   "MoveFileExA C:\tools\tobrel.dat.tmp C:\tools\tobrel.dat",
+//   "SendMessageA WM_GETTEXT", "TrackPopupMenu", "WriteFile C:\tools\tobrel.dat.1001.tmp",
+//   "MoveFileExA C:\tools\tobrel.dat.1001.tmp C:\tools\tobrel.dat",
 //   "EM_REPLACESEL green", "MessageBoxA open", "MessageBoxA closed",
 //   "PostQuitMessage 0".
 const std::vector<std::string> &Journal();
