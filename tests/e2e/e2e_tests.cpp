@@ -9,34 +9,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "desktop.h"
+#include "stage.h"
 
 using namespace desktop;
 
 namespace {
 
-void ExpectBytes(const std::string &what, const std::string &got, const std::string &want) {
-  if (got != want) Fail(what + " is " + Escaped(got) + ", expected " + Escaped(want));
-}
-
 std::string PointText(LONG x, LONG y) {
   return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
 }
 
-// A history file's expected state: its bytes, or absent.
-using Dat = std::optional<std::string>;
-const Dat kNoFile = std::nullopt;
-
 const POINT kCursor = {300, 250};
-
-struct Env {
-  std::string tobrel;
-  std::string vqhost;
-};
 
 // The keys that choose the n-th selectable entry (separators do not count)
 // in a freshly opened menu: under Wine the first Down selects the first
@@ -47,108 +33,6 @@ std::vector<WORD> Pick(int n) {
   return keys;
 }
 const std::vector<WORD> kEscape = {VK_ESCAPE};
-
-// One scenario's folder, host and tobrel run.
-class Stage {
- public:
-  Stage(const Env &env, const std::string &folder, const std::string &exeName = "tobrel.exe")
-      : env_(env), folder_(folder), exe_(JoinPath(folder, exeName)) {
-    CreateDirectoryA(folder.c_str(), nullptr);
-    Expect(CopyFileA(env.tobrel.c_str(), exe_.c_str(), FALSE) != 0,
-           "cannot copy " + env.tobrel + " to " + exe_ + ": " + LastErrorText());
-    const size_t dot = exeName.rfind('.');
-    dat_ = JoinPath(folder, exeName.substr(0, dot) + ".dat");
-  }
-
-  const std::string &DatPath() const { return dat_; }
-
-  void WriteDat(const Dat &bytes) {
-    if (bytes) Expect(WriteFileBytes(dat_, *bytes), "cannot write " + dat_);
-  }
-
-  Dat ReadDat() const {
-    std::string bytes;
-    if (!ReadFileBytes(dat_, bytes)) return kNoFile;
-    return bytes;
-  }
-
-  void ExpectDat(const Dat &want) const {
-    const Dat got = ReadDat();
-    if (!want) {
-      Expect(!got, "the history file should not exist, it holds " + Escaped(got.value_or("")));
-    } else {
-      Expect(got.has_value(), "the history file does not exist");
-      ExpectBytes("the history file", *got, *want);
-    }
-  }
-
-  void StartHost(const std::string &field, const std::vector<std::string> &later = {},
-                 HostKeys keys = HostKeys::kAccel) {
-    std::string error;
-    Expect(host.Start(env_.vqhost, field, folder_, error, later, keys), error);
-  }
-
-  // The user works in the host: it is in front before the hotkey goes down.
-  void BringHostForward() {
-    Expect(WaitUntil(
-               [&] {
-                 if (GetForegroundWindow() == host.Window()) return true;
-                 SetForegroundWindow(host.Window());
-                 return false;
-               },
-               kWindowWaitMs),
-           "the host did not come to the front");
-    Expect(host.Focus() == host.Note(), "the host's note field lost the focus");
-  }
-
-  void StartTobrel(const std::string &args) { StartRun(tobrel, args); }
-
-  // A run of this stage's exe in `run`.
-  void StartRun(Process &run, const std::string &args) {
-    std::string error;
-    Expect(run.Start(exe_, args, folder_, error), error);
-  }
-
-  const std::string &Folder() const { return folder_; }
-  const std::string &Exe() const { return exe_; }
-
-  HWND WaitMenu() {
-    HWND menu = desktop::WaitMenu(tobrel.Pid());
-    if (!menu) Fail("no popup menu appeared" + StateOfTobrel());
-    return menu;
-  }
-
-  HWND WaitBox() {
-    HWND box = WaitMessageBox(tobrel.Pid());
-    if (!box) Fail("no message box appeared" + StateOfTobrel());
-    return box;
-  }
-
-  void ExpectExitZero() {
-    DWORD code = 0;
-    if (!tobrel.WaitExit(kExitWaitMs, code)) {
-      tobrel.Terminate();
-      Fail("tobrel did not exit within " + std::to_string(kExitWaitMs / 1000) + " s");
-    }
-    Expect(code == 0, "tobrel exited with code " + std::to_string(code));
-  }
-
-  // Declared so that tobrel goes before the host it talks to.
-  Host host;
-  Process tobrel;
-
- private:
-  std::string StateOfTobrel() {
-    DWORD code = 0;
-    if (tobrel.WaitExit(0, code)) return " (tobrel exited with code " + std::to_string(code) + ")";
-    return " (tobrel is still running)";
-  }
-
-  const Env &env_;
-  std::string folder_;
-  std::string exe_;
-  std::string dat_;
-};
 
 // One run through the menu: the host holds `field`, the history file holds
 // `datBefore`, tobrel gets `args`, `keys` go to the open menu.
@@ -453,8 +337,6 @@ bool IsReadOnly(const std::string &path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-void ExpectOnlyExeAndDat(const Stage &stage);
-
 void WriteFailureScenario(const Env &env, const std::string &folder, const WriteFailureCase &c) {
   Stage stage(env, folder);
   stage.WriteDat(std::string("old\r\n"));
@@ -484,21 +366,7 @@ void WriteFailureScenario(const Env &env, const std::string &folder, const Write
   stage.ExpectDat(std::string("old\r\n"));
   if (c.blocker == Blocker::kReadOnly)
     Expect(IsReadOnly(stage.DatPath()), "the history file is no longer read-only");
-  ExpectOnlyExeAndDat(stage);
-}
-
-// --- The folder beside the exe ---------------------------------------------
-
-// The file names in a folder, sorted, one space between.
-std::string FolderListing(const std::string &folder) {
-  std::string list;
-  for (const std::string &name : NamesIn(folder)) list += (list.empty() ? "" : " ") + name;
-  return list;
-}
-
-// No temporary file of a run is left behind.
-void ExpectOnlyExeAndDat(const Stage &stage) {
-  ExpectBytes("the folder's files", FolderListing(stage.Folder()), "tobrel.dat tobrel.exe");
+  stage.ExpectOnlyExeAndDat();
 }
 
 // --- The hotkey still held when tobrel starts -------------------------------
@@ -632,7 +500,7 @@ void ExpectFirstWordChosen(Stage &stage) {
   ExpectBytes("the query field", stage.host.FieldText(), "red");
   ExpectBytes("the note field", stage.host.NoteText(), kHostNoteText);
   stage.ExpectDat(kHeldQuery + "\r\n" + kHeldDatBefore);
-  ExpectOnlyExeAndDat(stage);
+  stage.ExpectOnlyExeAndDat();
 }
 
 // The same with the user's fingers on the hotkey at the start.
@@ -700,7 +568,7 @@ void HeldPastLimitScenario(const Env &env, const std::string &folder) {
   ExpectBytes("the note field", stage.host.NoteText(), kHostNoteText);
   Expect(stage.host.Focus() == stage.host.Note(), "the host's focus moved off the note field");
   stage.ExpectDat(kHeldDatBefore);
-  ExpectOnlyExeAndDat(stage);
+  stage.ExpectOnlyExeAndDat();
   fingers.ExpectLetGo();
   ExpectNoKeyDown();
 }
@@ -802,10 +670,9 @@ void DoublePressScenario(const Env &env, const std::string &folder, DWORD gapMs,
   Stage stage(env, folder);
   stage.WriteDat(std::string("h1\r\nh2\r\nh3\r\n"));
   stage.StartHost("first words", {"second words"}, binding);
-  Process second;
   stage.StartTobrel("100 200");
   Sleep(gapMs);
-  stage.StartRun(second, "100 200");
+  Process &second = stage.StartRun("100 200");
 
   Process *runs[] = {&stage.tobrel, &second};
   size_t kept = 2;
@@ -830,7 +697,7 @@ void DoublePressScenario(const Env &env, const std::string &folder, DWORD gapMs,
   ExpectBytes("the query field", stage.host.FieldText(), "words");
   ExpectBytes("the note field", stage.host.NoteText(), kHostNoteText);
   stage.ExpectDat(std::string("second words\r\nfirst words\r\nh1\r\nh2\r\n"));
-  ExpectOnlyExeAndDat(stage);
+  stage.ExpectOnlyExeAndDat();
 }
 
 const DWORD kDoublePressGaps[] = {0, 10, 30, 60, 100, 200, 300, 600};
@@ -851,26 +718,21 @@ void StoppedInCaptureScenario(const Env &env, const std::string &folder) {
     Expect(GetTickCount() < deadline, "the first run's Alt+K did not reach the host");
     Sleep(1);
   }
-  HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, stage.tobrel.MainThreadId());
-  Expect(thread != nullptr, "cannot open the first run's thread: " + LastErrorText());
-  SuspendThread(thread);
-  Process second;
-  stage.StartRun(second, "100 200");
+  SuspendRun(stage.tobrel, "the first run");
+  Process &second = stage.StartRun("100 200");
   // Past the 1 s the later run waits for an answer.
   Sleep(1600);
-  ResumeThread(thread);
-  CloseHandle(thread);
+  stage.tobrel.Resume();
 
-  DWORD code = 0;
-  Expect(stage.tobrel.WaitExit(kExitWaitMs, code) && code == 0,
-         "the stopped run did not end by itself with code 0 once it went on");
+  ExpectEndsWithZero(stage.tobrel,
+                     "the stopped run did not end by itself with code 0 once it went on");
   Expect(WaitMenu(second.Pid()) != nullptr, "the later run showed no menu");
   PressKeys(Pick(2));
-  Expect(second.WaitExit(kExitWaitMs, code) && code == 0, "the later run did not end with code 0");
+  ExpectEndsWithZero(second, "the later run did not end with code 0");
   ExpectBytes("the query field", stage.host.FieldText(), "words");
   ExpectBytes("the note field", stage.host.NoteText(), kHostNoteText);
   stage.ExpectDat(std::string("second words\r\nfirst words\r\nh1\r\nh2\r\n"));
-  ExpectOnlyExeAndDat(stage);
+  stage.ExpectOnlyExeAndDat();
 }
 
 // --- The host as users leave it ----------------------------------------------
@@ -941,7 +803,7 @@ void ExpectHostUntouched(const Stage &stage) {
   ExpectBytes("the query field", stage.host.FieldText(), kHeldQuery);
   ExpectBytes("the note field", stage.host.NoteText(), kHostNoteText);
   stage.ExpectDat(kHeldDatBefore);
-  ExpectOnlyExeAndDat(stage);
+  stage.ExpectOnlyExeAndDat();
 }
 
 // The run ends by itself, with exit code 0, within `withinMs` of `started`,
@@ -1074,7 +936,7 @@ void MenuLosesTheForegroundScenario(const Env &env, const std::string &folder) {
   ExpectBytes("the query field", stage.host.FieldText(), kHeldQuery);
   ExpectBytes("the other program's field", decoy.Text(), kDecoyText);
   stage.ExpectDat(kHeldQuery + "\r\n" + kHeldDatBefore);
-  ExpectOnlyExeAndDat(stage);
+  stage.ExpectOnlyExeAndDat();
 }
 
 // The user answers an earlier run's error box while a later run's menu is
@@ -1083,8 +945,7 @@ void MenuLosesTheForegroundScenario(const Env &env, const std::string &folder) {
 void ErrorBoxAnsweredOverAMenuScenario(const Env &env, const std::string &folder) {
   Stage stage(env, folder);
   PrepareHost(stage);
-  Process earlier;
-  stage.StartRun(earlier, "a 5");
+  Process &earlier = stage.StartRun("a 5");
   const HWND box = WaitMessageBox(earlier.Pid());
   Expect(box != nullptr, "the earlier run showed no error box");
   stage.BringHostForward();
@@ -1101,10 +962,8 @@ void ErrorBoxAnsweredOverAMenuScenario(const Env &env, const std::string &folder
   });
   Expect(form != nullptr, "the earlier run's form did not come up");
   PostMessageA(form, WM_CLOSE, 0, 0);
-  DWORD code = 0;
-  Expect(earlier.WaitExit(kExitWaitMs, code) && code == 0,
-         "the earlier run did not end with code 0 once its form was closed");
-  ExpectOnlyExeAndDat(stage);
+  ExpectEndsWithZero(earlier, "the earlier run did not end with code 0 once its form was closed");
+  stage.ExpectOnlyExeAndDat();
 }
 
 // --- The runner -----------------------------------------------------------

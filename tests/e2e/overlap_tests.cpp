@@ -17,16 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "desktop.h"
+#include "stage.h"
 
 using namespace desktop;
 
 namespace {
-
-struct Env {
-  std::string tobrel;
-  std::string vqhost;
-};
 
 const char kStartHistory[] = "h1\r\nh2\r\nh3\r\n";
 
@@ -36,27 +31,14 @@ std::string QueryText(int n) {
   return text;
 }
 
-// Read under the program's own lock for the file, as another run would: a
-// rename onto a file that someone holds open fails, whatever it shares.
-bool ReadLocked(const std::string &path, std::string &out) {
-  static HANDLE lock = CreateMutexA(nullptr, FALSE, "Ttobrel.History");
-  const DWORD waited = WaitForSingleObject(lock, 5000);
-  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) return false;
-  const bool read = ReadFileBytes(path, out);
-  ReleaseMutex(lock);
-  return read;
-}
-
-std::vector<std::string> LinesOf(const std::string &bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find("\r\n", start);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
+// The history h1 to h3, and a host in front that gives q000 at the first
+// Alt+K, q001 at the second, and so on up to `texts`.
+void Prepare(Stage &stage, int texts) {
+  stage.WriteDat(std::string(kStartHistory));
+  std::vector<std::string> later;
+  for (int i = 1; i <= texts; ++i) later.push_back(QueryText(i));
+  stage.StartHost(QueryText(0), later);
+  SetForegroundWindow(stage.host.Window());
 }
 
 struct CountState {
@@ -142,76 +124,6 @@ class Watcher {
   HANDLE thread_ = nullptr;
 };
 
-class Stage {
- public:
-  Stage(const Env &env, const std::string &folder)
-      : env_(env),
-        folder_(folder),
-        exe_(JoinPath(folder, "tobrel.exe")),
-        dat_(JoinPath(folder, "tobrel.dat")) {
-    Expect(CopyFileA(env.tobrel.c_str(), exe_.c_str(), FALSE) != 0,
-           "cannot copy " + env.tobrel + ": " + LastErrorText());
-    Expect(WriteFileBytes(dat_, kStartHistory), "cannot write " + dat_);
-  }
-
-  // q000 at the first Alt+K, q001 at the second, and so on up to `texts`.
-  void StartHost(int texts) {
-    std::vector<std::string> later;
-    for (int i = 1; i <= texts; ++i) later.push_back(QueryText(i));
-    std::string error;
-    Expect(host.Start(env_.vqhost, QueryText(0), folder_, error, later), error);
-    SetForegroundWindow(host.Window());
-  }
-
-  Process &StartRun() {
-    runs.emplace_back(new Process);
-    std::string error;
-    Expect(runs.back()->Start(exe_, "100 200", folder_, error), error);
-    return *runs.back();
-  }
-
-  int Running() const {
-    int n = 0;
-    for (const auto &run : runs) n += run->Running() ? 1 : 0;
-    return n;
-  }
-
-  void ExpectAllExitedZero(DWORD ms) {
-    Expect(WaitUntil([&] { return Running() == 0; }, ms),
-           std::to_string(Running()) + " runs still going");
-    for (auto &run : runs) {
-      DWORD code = 0;
-      run->WaitExit(0, code);
-      Expect(code == 0, "a run exited with code " + std::to_string(code));
-    }
-  }
-
-  std::vector<std::string> History() const {
-    std::string bytes;
-    ReadLocked(dat_, bytes);
-    return LinesOf(bytes);
-  }
-
-  void ExpectOnlyExeAndHistory() const {
-    const std::vector<std::string> names = NamesIn(folder_);
-    std::string list;
-    for (const std::string &name : names) list += " " + name;
-    Expect(names.size() == 2, "the folder holds" + list + ", expected tobrel.exe and tobrel.dat");
-  }
-
-  const std::string &Dat() const { return dat_; }
-
-  // Declared so that the runs go before the host they talk to.
-  Host host;
-  std::vector<std::unique_ptr<Process>> runs;
-
- private:
-  const Env &env_;
-  std::string folder_;
-  std::string exe_;
-  std::string dat_;
-};
-
 struct ListState {
   DWORD pid;
   std::string *out;
@@ -261,12 +173,12 @@ struct BurstCase {
 void BurstScenario(const Env &env, const std::string &folder, const BurstCase &c, unsigned seed,
                    std::string &note) {
   Stage stage(env, folder);
-  stage.StartHost(c.runs + 2);
+  Prepare(stage, c.runs + 2);
   if (c.holdsCtrlAlt) {
     keybd_event(VK_CONTROL, 0, 0, 0);
     keybd_event(VK_MENU, 0, 0, 0);
   }
-  Watcher watcher(stage.Dat());
+  Watcher watcher(stage.DatPath());
   double lastStart = 0;
   unsigned r = seed;
   for (int i = 0; i < c.runs; ++i) {
@@ -274,7 +186,7 @@ void BurstScenario(const Env &env, const std::string &folder, const BurstCase &c
       r = r * 1103515245u + 12345u;
       Sleep(c.holdsCtrlAlt ? c.gapMs : (r >> 16) % (c.gapMs + 1));
     }
-    watcher.Add(stage.StartRun().Pid());
+    watcher.Add(stage.StartRun("100 200").Pid());
     lastStart = NowMs();
   }
   if (c.holdsCtrlAlt) {
@@ -313,7 +225,7 @@ void BurstScenario(const Env &env, const std::string &folder, const BurstCase &c
   std::set<std::string> distinct(final.begin(), final.end());
   Expect(final.size() == 4 && distinct.size() == 4,
          "the history does not hold four distinct lines");
-  stage.ExpectOnlyExeAndHistory();
+  stage.ExpectOnlyExeAndDat();
   char text[96];
   std::snprintf(text, sizeof(text), "%d queries read, last menu %.0f ms after the last start",
                 handedOut + 1, menuAfter);
@@ -325,14 +237,12 @@ void BurstScenario(const Env &env, const std::string &folder, const BurstCase &c
 // its menu by itself and keeps the later run's query when it saves.
 void StoppedRunScenario(const Env &env, const std::string &folder, std::string &note) {
   Stage stage(env, folder);
-  stage.StartHost(2);  // q000 for the first run, q001 for the second
-  Process &first = stage.StartRun();
+  Prepare(stage, 2);  // q000 for the first run, q001 for the second
+  Process &first = stage.StartRun("100 200");
   Expect(WaitMenu(first.Pid()) != nullptr, "the first run showed no menu");
-  HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, first.MainThreadId());
-  Expect(thread != nullptr, "cannot open the first run's thread: " + LastErrorText());
-  SuspendThread(thread);
+  SuspendRun(first, "the first run");
   const double start = NowMs();
-  Process &second = stage.StartRun();
+  Process &second = stage.StartRun("100 200");
   const bool secondMenu = WaitMenu(second.Pid()) != nullptr;
   const double waited = NowMs() - start;
   if (secondMenu) {
@@ -341,16 +251,14 @@ void StoppedRunScenario(const Env &env, const std::string &folder, std::string &
   }
   DWORD code = 0;
   const bool secondEnded = second.WaitExit(kExitWaitMs, code);
-  ResumeThread(thread);
-  CloseHandle(thread);
+  first.Resume();
   Expect(secondMenu, "the second run showed no menu while the first was stopped");
   Expect(secondEnded && code == 0, "the second run did not end with code 0");
   // No key for the first run: its menu closes by itself.
-  Expect(first.WaitExit(kExitWaitMs, code) && code == 0,
-         "the first run did not end by itself once it went on");
+  ExpectEndsWithZero(first, "the first run did not end by itself once it went on");
   const std::vector<std::string> want = {"q000", "q001", "h1", "h2"};
   Expect(stage.History() == want, "the history is not q000, q001, h1, h2");
-  stage.ExpectOnlyExeAndHistory();
+  stage.ExpectOnlyExeAndDat();
   char text[64];
   std::snprintf(text, sizeof(text), "second menu %.0f ms after its start", waited);
   note = text;

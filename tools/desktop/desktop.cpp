@@ -11,6 +11,10 @@ void Expect(bool ok, const std::string &why) {
   if (!ok) Fail(why);
 }
 
+void ExpectBytes(const std::string &what, const std::string &got, const std::string &want) {
+  if (got != want) Fail(what + " is " + Escaped(got) + ", expected " + Escaped(want));
+}
+
 void Print(const std::string &line) {
   std::fputs((line + "\n").c_str(), stdout);
   std::fflush(stdout);
@@ -190,7 +194,24 @@ bool Process::WaitExit(DWORD ms, DWORD &code) {
   return true;
 }
 
+bool Process::Suspend() {
+  if (!thread_) thread_ = OpenThread(THREAD_SUSPEND_RESUME, FALSE, MainThreadId());
+  if (!thread_) return false;
+  SuspendThread(thread_);
+  return true;
+}
+
+void Process::Resume() {
+  if (!thread_) return;
+  ResumeThread(thread_);
+  CloseHandle(thread_);
+  thread_ = nullptr;
+}
+
 void Process::Terminate() {
+  // A stopped one ends without going on first.
+  if (thread_) CloseHandle(thread_);
+  thread_ = nullptr;
   if (!info_.hProcess) return;
   if (Running()) {
     TerminateProcess(info_.hProcess, 1);
@@ -350,18 +371,6 @@ HWND Host::ShowDialog() {
       },
       kWindowWaitMs);
   return dialog ? FindWindowExA(dialog, nullptr, "EDIT", nullptr) : nullptr;
-}
-
-void Host::Suspend() {
-  if (!thread_) thread_ = OpenThread(THREAD_SUSPEND_RESUME, FALSE, process_.MainThreadId());
-  if (thread_) SuspendThread(thread_);
-}
-
-void Host::Resume() {
-  if (!thread_) return;
-  ResumeThread(thread_);
-  CloseHandle(thread_);
-  thread_ = nullptr;
 }
 
 void Host::End() {

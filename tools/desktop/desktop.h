@@ -26,6 +26,8 @@ struct Failure {
 };
 [[noreturn]] void Fail(const std::string &why);
 void Expect(bool ok, const std::string &why);
+// `what` holds exactly `want`; a failure shows both, escaped.
+void ExpectBytes(const std::string &what, const std::string &got, const std::string &want);
 
 // A line on stdout at once: a run that hangs still shows how far it got.
 void Print(const std::string &line);
@@ -98,9 +100,14 @@ class Process {
   void Terminate();
   DWORD Pid() const { return info_.dwProcessId; }
   DWORD MainThreadId() const { return info_.dwThreadId; }
+  // Its main thread stops handling anything, as a busy or hung one's does,
+  // and goes on again. False when the thread cannot be opened.
+  bool Suspend();
+  void Resume();
 
  private:
   PROCESS_INFORMATION info_ = {};
+  HANDLE thread_ = nullptr;  // while suspended
 };
 
 std::string ClassOf(HWND wnd);
@@ -171,8 +178,8 @@ class Host {
   HWND ShowDialog();
   // Its thread stops handling anything, as a busy or hung host's does,
   // and goes on again.
-  void Suspend();
-  void Resume();
+  void Suspend() { process_.Suspend(); }
+  void Resume() { process_.Resume(); }
   // Closes it politely, terminates it if it does not go.
   void End();
 
@@ -181,7 +188,6 @@ class Host {
               const std::string &expectText, std::string &error);
 
   Process process_;
-  HANDLE thread_ = nullptr;  // while suspended
   HWND window_ = nullptr;
   HWND field_ = nullptr;
   HWND note_ = nullptr;
