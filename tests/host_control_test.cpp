@@ -5,8 +5,8 @@
 
 #include "classlib/forms.h"
 #include "hostlink/host_control.h"
-#include "picker/run_identity.h"
 #include "journal.h"
+#include "picker/run_identity.h"
 #include "sim/sim.h"
 
 namespace {

@@ -6,12 +6,23 @@
 #include <string>
 
 #include "classlib/application.h"
+#include "classlib/string_list.h"
+#include "history/query_history.h"
 #include "sim/sim.h"
+
+// Another run of the program saves as the program does.
+inline std::string SavedByAnotherRun(const std::string &FileBytes, const std::string &Query) {
+  TStringList Saved;
+  Saved.SetText(FileBytes);
+  ApplyQuery(Saved, Query);
+  return Saved.Text();
+}
 
 // The one reset between runs: a fresh desktop, and the application as a
 // newly started process finds it.
 inline void NewProcess() {
   sim::Reset();
+  sim::OtherRunsSaveAs(SavedByAnotherRun);
   Application->ShowMainForm = true;
 }
 

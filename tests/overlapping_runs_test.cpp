@@ -88,16 +88,78 @@ TEST_F(OverlappingRuns, TwoOtherRunsSavingAtAnyStepsKeepEveryQuery) {
 }
 
 TEST_F(OverlappingRuns, ALockNobodyLetsGoDelaysTheRunButDoesNotStopIt) {
-  for (const char *Lock : {StartUpLockName, CaptureLockName, HistoryLockName}) {
-    SCOPED_TRACE(Lock);
+  struct Case {
+    const char *lock;
+    int sleptMs;  // the waits for it, and the 100 ms for the keys
+  } cases[] = {
+      {StartUpLockName, 1000 + 100},
+      {CaptureLockName, 2000 + 100},
+      {HistoryLockName, 100 + 3000 + 3000},  // the read and the save
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.lock);
     NewProcess();
     sim::PutFile(kHistoryFile, kStart);
     const sim::Host Host = sim::StartHost("mine");
-    sim::AnotherProcessHolds(Lock);
+    sim::AnotherProcessHolds(c.lock);
     sim::ChooseEntry(0);
     EXPECT_EQ(Run("1 1"), 0);
+    EXPECT_EQ(sim::SleptMilliseconds(), c.sleptMs);
     EXPECT_EQ(sim::TextOf(Host.field), "mine");
     EXPECT_EQ(History(), "mine\r\nh1\r\nh2\r\nh3\r\n");
     EXPECT_TRUE(sim::Boxes().empty());
   }
+}
+
+// Keys of two runs must not interleave: the host's field changes at each
+// Alt+K, and each run must read what its own Alt+K brought.
+TEST_F(OverlappingRuns, CapturesTakeTurns) {
+  struct Case {
+    const char *name;
+    bool otherFirst;
+    Lines shown;  // this run's word entries
+    std::string otherRead;
+    int sleptMs;
+  } cases[] = {
+      {"another run starts its capture during this one's",
+       false,
+       {"first", "words"},
+       "second words",
+       100},
+      // Stopped between its keys and its read: waited for, not overtaken.
+      {"another run, slow in its capture, started just before",
+       true,
+       {"second", "words"},
+       "first words",
+       1500 + 100},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    NewProcess();
+    sim::StartHost("first words");
+    sim::SetHostTextsAtAltK({"second words"});
+    sim::AnotherRunCaptures(c.otherFirst, 1500);
+    EXPECT_EQ(Run("1 1"), 0);
+    const Lines Shown = ShownCaptions();
+    ASSERT_GE(Shown.size(), 2u);
+    EXPECT_EQ(Lines(Shown.begin(), Shown.begin() + 2), c.shown);
+    EXPECT_EQ(sim::AnotherRunRead(), c.otherRead);
+    EXPECT_EQ(sim::SleptMilliseconds(), c.sleptMs);
+  }
+}
+
+// Looking for the others and making one's own form findable go together,
+// or two runs started at once both miss each other and both show a menu.
+TEST_F(OverlappingRuns, TwoRunsStartedTogetherFindEachOther) {
+  sim::PutFile(kHistoryFile, kStart);
+  const sim::Host Host = sim::StartHost("mine");
+  sim::LaterRunStartsTogether();
+  sim::ChooseEntry(0);
+  EXPECT_EQ(Run("1 1"), 0);
+  // The later one found this run and asked; this one gave way.
+  EXPECT_EQ(sim::LaterRunAnswer(), TRUE);
+  EXPECT_TRUE(sim::Menus().empty());
+  EXPECT_EQ(sim::TextOf(Host.field), "mine");
+  EXPECT_EQ(History(), kStart);
+  EXPECT_TRUE(sim::Beeps().empty());
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "history/query_history.h"
-#include "picker/run_identity.h"
 #include "journal.h"
 #include "lines.h"
+#include "picker/run_identity.h"
 #include "sim/sim.h"
 
 namespace {

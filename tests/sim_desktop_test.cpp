@@ -44,6 +44,9 @@ class SimDesktop : public ::testing::Test {
  protected:
   void SetUp() override {
     sim::Reset();
+    // Other runs save by the rule given; here, the query on top.
+    sim::OtherRunsSaveAs(
+        [](const std::string &bytes, const std::string &query) { return query + "\r\n" + bytes; });
     g_window = TestWindowState{};
   }
 

@@ -27,8 +27,9 @@ TEST_F(ProgramRun, TheMenuIsTrackedByTheProgramsForegroundWindow) {
   const sim::ShownMenu &Menu = sim::Menus().at(0);
   EXPECT_EQ(Menu.flags, static_cast<UINT>(TPM_LEFTALIGN | TPM_RIGHTBUTTON));
   std::vector<sim::ProgramWindow> Windows = sim::ProgramWindows();
-  auto Form = std::find_if(Windows.begin(), Windows.end(),
-                           [](const sim::ProgramWindow &W) { return W.className == ProgramFormClass; });
+  auto Form = std::find_if(Windows.begin(), Windows.end(), [](const sim::ProgramWindow &W) {
+    return W.className == ProgramFormClass;
+  });
   ASSERT_NE(Form, Windows.end());
   EXPECT_EQ(Menu.foregroundAtShow, Form->hwnd);
   EXPECT_FALSE(Form->everShown);

@@ -62,6 +62,11 @@ void PromoteQuery(const AnsiString &Query) { Promote(*History, Query); }
 
 void TrimHistory() { Trim(*History); }
 
+void ApplyQuery(TStringList &Lines, const AnsiString &Query) {
+  Promote(Lines, Query);
+  Trim(Lines);
+}
+
 void SaveHistory(const char *LockName, const AnsiString &ReadText, const AnsiString &Query) {
   // Released whether or not the write succeeds.
   std::unique_ptr<TStringList> Saved(History);
@@ -72,8 +77,7 @@ void SaveHistory(const char *LockName, const AnsiString &ReadText, const AnsiStr
     auto Now = std::make_unique<TStringList>();
     Now->SetText(Current);
     if (Now->Text() != ReadText) {
-      Promote(*Now, Query);
-      Trim(*Now);
+      ApplyQuery(*Now, Query);
       Saved = std::move(Now);
     }
   }

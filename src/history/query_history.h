@@ -16,6 +16,8 @@ AnsiString OpenHistory(const char *LockName);
 void PromoteQuery(const AnsiString &Query);
 // Drops the fifth line when there are more than four.
 void TrimHistory();
+// Both, on Lines: what a run that finds Lines in the file saves for Query.
+void ApplyQuery(TStringList &Lines, const AnsiString &Query);
 // Writes the file and releases History. When another run has saved since
 // the file was read as ReadText, Query goes on top of what that run left
 // instead, so neither run's query is lost.

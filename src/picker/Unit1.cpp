@@ -115,8 +115,7 @@ void Ttobrel::CreateWnd() {
 }
 
 bool Ttobrel::HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT &Result) {
-  return OtherRuns.Answer(Message, Result) ||
-         TForm::HandleMessage(Message, WParam, LParam, Result);
+  return OtherRuns.Answer(Message, Result) || TForm::HandleMessage(Message, WParam, LParam, Result);
 }
 
 // One entry per piece between single-byte spaces, in text order; always at

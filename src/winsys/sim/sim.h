@@ -75,6 +75,9 @@ void SetHostIgnoresAltK(bool ignores);
 // The host's thread has its focus on `window`: one of its controls, or its
 // window itself, as a host that keeps no control focused does.
 void SetHostFocus(HWND window);
+// The n-th Alt+K the host takes (n >= 2), from any run, first puts
+// texts[n - 2] in its field, as a user typing in between would.
+void SetHostTextsAtAltK(const std::vector<std::string> &texts);
 // Ends the host's process: its windows are gone.
 void CloseHost();
 
@@ -141,54 +144,74 @@ void HoldKey(BYTE vk, int releaseAtMs);
 // Keys down now, held by the user or pressed by the program and not let go.
 std::vector<BYTE> KeysDown();
 
-// ---- Another run of the program ---------------------------------------
+// ---- Other runs of the program ---------------------------------------------
+//
+// Each is the same program as the one under test: its form has the
+// program's class, its request to give way is the program's registered
+// message, it takes the program's locks, and it saves its query by the rule
+// OtherRunsSaveAs gives, which the tests take from the program's own code.
 
 constexpr DWORD kOtherRunThread = 4;
 
-// Another run of the program in a process of its own, with its form (class
-// "Ttobrel", caption "tobrel") as the foreground window. In its menu
-// (`inMenu`) the form is hidden; asked with the program's registered
-// message to give way, that run closes its menu as Escape would, saves
-// `query` to `historyFile` as the program saves a new query (on top of the
-// file's lines as they are then, the fifth dropped beyond four) and ends.
-// Otherwise it shows its error form and answers no. When it ends in front,
-// the system hands the activation to the desktop's window (on
-// kDesktopThread) by itself, once the clock next moves, whatever was
-// brought forward meanwhile.
+// How another run saves its query: the history file's new bytes from its
+// bytes now. Kept across resets, as the program is the same.
+void OtherRunsSaveAs(std::string (*rule)(const std::string &fileBytes, const std::string &query));
+
+// An earlier run in a process of its own, with its form (caption "tobrel")
+// as the foreground window. In its menu (`inMenu`) the form is hidden;
+// asked to give way, that run closes its menu as Escape would, saves
+// `query` to `historyFile` and ends. Otherwise it shows its error form and
+// answers no. When it ends in front, the system hands the activation to
+// the desktop's window (on kDesktopThread) by itself, once the clock next
+// moves, whatever was brought forward meanwhile.
 HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::string &query);
 bool OtherRunEnded();
-// The other run stops, as a stopped or hung process: what is sent to it
+// The earlier run stops, as a stopped or hung process: what is sent to it
 // times out, what is posted to it waits in its queue. Resumed, it handles
 // what was posted.
 void StopOtherRun();
-// The other run gives way but takes a second more than the program waits
+// The earlier run gives way but takes a second more than the program waits
 // for it before it ends.
 void OtherRunEndsLate();
 void ResumeOtherRun();
 
-// Another run of the program saves `query` to `historyFile`, as
-// StartOtherRun's does, just before the program's n-th file operation from
-// now, or, for 0, while the program's next menu is open. It takes the lock
-// named `lockName` as the program does: while the program holds it, the
-// save waits until the program lets go. While the program has the file
-// open, the other run's replacement fails and its query is lost.
+// Another run saves `query` to `historyFile` just before the program's n-th
+// file operation from now, or, for 0, while the program's next menu is
+// open. It takes the lock named `lockName` as the program does: while the
+// program holds it, the save waits until the program lets go. While the
+// program has the file open, the other run's replacement fails and its
+// query is lost.
 void AnotherRunSaves(int atFileOperation, const std::string &historyFile, const std::string &query,
                      const std::string &lockName);
 
-// A later run of the program, started while this one waits in its next
-// menu or message box, or lets messages in with PeekMessageA, asks it to
-// give way: it sends the program's
-// registered message "Ttobrel.GiveWay" to the program's form, as the
-// program itself does.
+// A later run, started while this one waits in its next menu or message
+// box, or lets messages in with PeekMessageA, asks it to give way: it sends
+// the program's request to the program's form, as the program itself does.
 void LaterRunAsks();
 // The same, but the request was posted, by a later run whose sent request
 // this one did not answer in time, while it was stopped or busy before
 // its menu or, `whileInItsMenu`, in it. It waits in the queue until the
 // program takes it.
 void LaterRunPostsItsRequest(bool whileInItsMenu);
+// A later run started together with this one: it looks for other runs'
+// forms under the start-up lock the moment it can take it, so while the
+// program holds it, when the program lets go. Finding the program's form,
+// it asks it to give way; finding none, it goes on to its own menu.
+void LaterRunStartsTogether();
 // What this run answered (TRUE: it ends), or nullopt when it was never
-// asked (it had no form yet, or registered no message).
+// asked (it had no form yet, or the later run found none).
 std::optional<LRESULT> LaterRunAnswer();
+
+// Another run in its capture: under the program's capture lock it presses
+// Alt+K into the host, whose thread handles it as it does the program's,
+// and reads the host's field after the host's time for the keys. With
+// `first`, it started just before this run: it has the lock and keeps it
+// until `readAtMs` on the clock (slow, or stopped between its keys and its
+// read). Otherwise it starts its capture when the program first sleeps,
+// waiting while the program holds the lock.
+void AnotherRunCaptures(bool first, int readAtMs = 0);
+// What that run read, or nullopt before it read.
+std::optional<std::string> AnotherRunRead();
 
 // ---- Kernel objects -------------------------------------------------------
 

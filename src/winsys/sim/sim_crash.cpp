@@ -16,7 +16,7 @@ namespace sim::detail {
 
 bool FileOperationAfterDeath() {
   if (W().dead) return true;
-  OtherRunsMaySave(W().fileOperations + 1);
+  BeforeFileOperation(W().fileOperations + 1);
   if (++W().fileOperations == W().dieAtFileOperation) {
     W().dead = true;
     // The system closes a dead process's handles; its mutexes are left

@@ -26,7 +26,11 @@ void HostHandles(const KeyInput &key) {
     W().hostAltDown = !key.up;
     return;
   }
-  if (AltKMovesTheFocus(key)) W().focus[kHostThread] = W().host->field;
+  if (!AltKMovesTheFocus(key)) return;
+  const std::size_t later = static_cast<std::size_t>(++W().hostAltKs) - 2;
+  if (W().hostAltKs >= 2 && later < W().hostTextsAtAltK.size())
+    KnownWindow(W().host->field)->text = W().hostTextsAtAltK[later];
+  W().focus[kHostThread] = W().host->field;
 }
 
 bool BusyAt(int t) { return t >= W().hostBusyFrom && t < W().hostBusyUntil; }
@@ -40,16 +44,45 @@ int HandledAt(const KeyInput &key) {
   return W().hostBusyUntil == kForever ? kForever : W().hostBusyUntil + kHostReactionMs;
 }
 
+// The host's thread, as other processes meet it: its messages wait while it
+// is busy, and a program below its integrity level reaches none of it.
+class HostPeer : public Peer {
+ public:
+  void ProgramWaits(Wait wait) override {
+    if (wait != Wait::kPeek) HostRuns(true);
+  }
+  std::optional<Reply> Sent(HWND window, UINT) override {
+    const WindowRec *w = LiveWindow(window);
+    if (w == nullptr || !IsHostWindow(*w)) return std::nullopt;
+    Reply reply;
+    if (HostOutOfReach()) {
+      reply.error = ERROR_ACCESS_DENIED;  // UIPI
+    } else {
+      reply.waitMs = HostAnswersIn();
+    }
+    return reply;
+  }
+  bool Runs(DWORD processId) const override { return W().host && processId == HostProcessId(); }
+};
+
 }  // namespace
 
 namespace sim::detail {
 
-void HostReceivesKey(BYTE vk, bool up) {
+void HostReceivesKey(BYTE vk, bool up, int at) {
   if (!W().host) return;
   const bool ctrlShiftOrWin =
       KeyDown(VK_CONTROL) || KeyDown(VK_SHIFT) || KeyDown(VK_LWIN) || KeyDown(VK_RWIN);
-  W().hostInput.push_back(
-      KeyInput{vk, up, W().slept, ctrlShiftOrWin, W().foreground == W().host->window});
+  W().hostInput.push_back(KeyInput{vk, up, at, ctrlShiftOrWin, W().foreground == W().host->window});
+}
+
+void HostGetsAltKFromAnotherProcess(int at) {
+  const WindowRec *front = LiveWindow(W().foreground);
+  if (front == nullptr || front->thread != kHostThread) return;
+  HostReceivesKey(VK_MENU, false, at);
+  HostReceivesKey(kVkK, false, at);
+  HostReceivesKey(kVkK, true, at);
+  HostReceivesKey(VK_MENU, true, at);
 }
 
 void HostRuns(bool waitsForMessages) {
@@ -90,6 +123,11 @@ Host StartHost(const std::string &fieldText) {
   W().host = host;
   W().foreground = host.window;
   W().focus[kHostThread] = host.other;
+  W().hostAltKs = 0;
+  if (!W().hostPeer) {
+    AddPeer<HostPeer>();
+    W().hostPeer = true;
+  }
   return host;
 }
 
@@ -108,6 +146,7 @@ void SetAnswering(HWND control, bool answers) {
 
 void SetHostIgnoresAltK(bool ignores) { W().hostIgnoresAltK = ignores; }
 void SetHostFocus(HWND window) { W().focus[kHostThread] = window; }
+void SetHostTextsAtAltK(const std::vector<std::string> &texts) { W().hostTextsAtAltK = texts; }
 
 void MinimizeHost() {
   WindowRec &window = *KnownWindow(W().host->window);

@@ -5,11 +5,23 @@
 using namespace sim;
 using namespace sim::detail;
 
+namespace {
+
+// A process that took a lock and never lets go.
+class LockKeeper : public Peer {
+ public:
+  explicit LockKeeper(std::string name) : name_(std::move(name)) {}
+  int HoldsLock(const std::string &name) const override { return name == name_ ? kForever : 0; }
+
+ private:
+  std::string name_;
+};
+
+}  // namespace
+
 namespace sim {
 
-void AnotherProcessHolds(const std::string &mutexName) {
-  W().mutexesHeldByOthers.insert(mutexName);
-}
+void AnotherProcessHolds(const std::string &mutexName) { AddPeer<LockKeeper>(mutexName); }
 
 int LiveKernelObjects() {
   return static_cast<int>(W().mutexes.size() + W().processHandles.size() + W().tokens.size());
@@ -45,7 +57,7 @@ DWORD ProcessOfHandle(HANDLE handle) {
 HANDLE WINAPI OpenProcess(DWORD, BOOL, DWORD dwProcessId) {
   Log("OpenProcess " + std::to_string(dwProcessId));
   const bool host = W().host && dwProcessId == HostProcessId();
-  if (W().dead || !(OtherRunRunning(dwProcessId) || host)) {
+  if (W().dead || !PeerRuns(dwProcessId)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -82,7 +94,7 @@ BOOL WINAPI ReleaseMutex(HANDLE hMutex) {
   const std::string name = mutex->second;
   if (--owned->second == 0) {
     W().mutexOwners.erase(owned);
-    OtherRunsWaitingFor(name);
+    LockReleased(name);
   }
   return TRUE;
 }
@@ -92,11 +104,16 @@ DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
   auto mutex = W().mutexes.find(value);
   if (mutex != W().mutexes.end()) {
     Log("WaitForSingleObject mutex " + mutex->second);
-    if (W().mutexesHeldByOthers.count(mutex->second) != 0) {
+    const std::string name = mutex->second;
+    // Held by another process: it lets go after a while, or the wait runs
+    // out first.
+    const int held = LockHeldFor(name);
+    if (held > static_cast<int>(dwMilliseconds)) {
       ClockMoves(static_cast<int>(dwMilliseconds));
       return WAIT_TIMEOUT;
     }
-    ++W().mutexOwners[mutex->second];
+    if (held > 0) ClockMoves(held);
+    ++W().mutexOwners[name];
     return WAIT_OBJECT_0;
   }
   auto process = W().processHandles.find(value);
@@ -105,7 +122,7 @@ DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
     return WAIT_FAILED;
   }
   Log("WaitForSingleObject process " + std::to_string(dwMilliseconds));
-  if (!OtherRunRunning(process->second)) return WAIT_OBJECT_0;
+  if (!PeerRuns(process->second)) return WAIT_OBJECT_0;
   ClockMoves(static_cast<int>(dwMilliseconds));
   return WAIT_TIMEOUT;
 }

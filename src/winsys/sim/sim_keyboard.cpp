@@ -68,5 +68,5 @@ void WINAPI keybd_event(BYTE bVk, BYTE, DWORD dwFlags, ULONG_PTR) {
   // UIPI drops injected keys bound for a process at a higher level, silently.
   const WindowRec *front = LiveWindow(W().foreground);
   if (front != nullptr && front->thread == kHostThread && !HostOutOfReach())
-    HostReceivesKey(bVk, up);
+    HostReceivesKey(bVk, up, W().slept);
 }

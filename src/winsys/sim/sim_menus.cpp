@@ -46,7 +46,7 @@ void ShortcutKeyPressed() {
     return;
   }
   Log("shortcut key starts a run");
-  W().laterRunAsks = true;
+  LaterRunAsks();
 }
 
 }  // namespace
@@ -117,12 +117,10 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
   shown.y = y;
   shown.foregroundAtShow = W().foreground;
   W().shownMenus.push_back(shown);
-  HostRuns(true);  // while the user looks at the menu
   W().menuOpen = true;
-  OtherRunsSaveInTheMenu();
   if (W().foregroundTakenInMenu) ForegroundTaken();
   if (W().shortcutPressedInMenu) ShortcutKeyPressed();
-  LaterRunMayAsk(true);
+  ProgramWaits(Wait::kMenu);         // while the user looks at the menu
   DispatchQueued();                  // what other runs posted meanwhile
   const bool ended = !W().menuOpen;  // by EndMenu, as Escape would
   W().menuOpen = false;

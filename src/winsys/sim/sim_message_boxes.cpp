@@ -19,8 +19,7 @@ int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   box.type = uType;
   W().boxes.push_back(box);
   Log("MessageBoxA open");
-  HostRuns(true);
-  LaterRunMayAsk();
+  ProgramWaits(Wait::kBox);
   DispatchQueued();
   Log("MessageBoxA closed");
   return IDOK;

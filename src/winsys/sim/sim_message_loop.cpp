@@ -111,7 +111,7 @@ BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     return FALSE;
   }
   if (w->thread != sim::kProgramThread) {
-    PostedToOtherRun(hWnd, Msg);
+    Posted(hWnd, Msg);
     char line[64];
     std::snprintf(line, sizeof line, "PostMessageA %s 0x%04X", Who(hWnd), Msg);
     Log(line);
@@ -138,7 +138,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND, UINT, UINT) {
     return TRUE;
   }
   // Nothing queued: the thread waits, and the others run.
-  HostRuns(true);
+  ProgramWaits(Wait::kMessages);
   if (W().quitPending) {
     W().quitPending = false;
     *lpMsg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(W().quitPendingCode), 0);
@@ -171,7 +171,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND, UINT, UINT) {
 // queue, the first message for `hWnd` (any, if none) in the range.
 BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
                          UINT wRemoveMsg) {
-  LaterRunMayAsk();
+  ProgramWaits(Wait::kPeek);
   std::deque<MSG> &queue = W().queue;
   for (auto it = queue.begin(); it != queue.end(); ++it) {
     const bool inRange = (wMsgFilterMin == 0 && wMsgFilterMax == 0) ||

@@ -1,6 +1,8 @@
-// Other runs of the program on the desktop: one in front, in its menu or
-// not, that the program asks to give way; later ones that ask the program
-// to; and ones that save to the history file while the program works.
+// Other runs of the program on the desktop, as peers: an earlier one in
+// front, in its menu or its error; a later one that asks this one to give
+// way; one that saves the history while this one works; one in its
+// capture. Each is the same program: the program's form class, request and
+// locks, and its save by the program's own rule.
 #include "picker/run_identity.h"
 #include "sim_state.h"
 
@@ -9,136 +11,31 @@ using namespace sim::detail;
 
 namespace {
 
-// The program's request to give way, as registered, or 0 while it has not
-// registered it.
-UINT GiveWayMessage() { return RegisteredMessage(GiveWayMessageName); }
-
 constexpr DWORD kOtherRunProcess = 1000 + kOtherRunThread;
+// As long as the program gives the host for the keys.
+constexpr int kCaptureReadAfterMs = 100;
 
-void EndOtherRun() {
-  OtherRunRec &run = *W().otherRun;
-  AnotherRunSavesNow(run.historyFile, run.query);
-  if (W().foreground == run.form) W().activationPending = true;
-  EndThread(kOtherRunThread);
-  run.ended = true;
-  Log("other run ends");
+using SaveRule = std::string (*)(const std::string &, const std::string &);
+
+SaveRule &TheSaveRule() {
+  static SaveRule rule = nullptr;
+  return rule;
 }
 
-// The other run answers the program's own request, whatever it registered
-// it as: it is the same program.
-LRESULT OtherRunMessage() {
-  OtherRunRec &run = *W().otherRun;
-  if (!run.inMenu) return FALSE;
-  Log("other run closes its menu");
-  if (run.endsLate) {
-    run.closing = true;  // it ends once the clock has moved a second on
-    run.endsAt = W().slept + 1000;
-    return TRUE;
+// The program's request, registered as every run registers it.
+UINT GiveWayMessage() { return RegisterWindowMessageA(GiveWayMessageName); }
+
+bool ProgramHolds(const std::string &lockName) { return W().mutexOwners.count(lockName) != 0; }
+
+// The program's form, once it has made it.
+HWND ProgramForm() {
+  for (const auto &entry : W().windows) {
+    const WindowRec &w = entry.second;
+    if (w.thread == kProgramThread && w.alive && w.created && w.parent == nullptr &&
+        w.className == ProgramFormClass)
+      return w.hwnd;
   }
-  EndOtherRun();
-  return TRUE;
-}
-
-bool IsOtherRunForm(HWND h) {
-  return W().otherRun && !W().otherRun->ended && W().otherRun->form == h;
-}
-
-}  // namespace
-
-namespace sim {
-
-HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::string &query) {
-  OtherRunRec run;
-  run.form = NewForeignWindow(kOtherRunThread, nullptr, ProgramFormClass, "tobrel", false);
-  KnownWindow(run.form)->visible = !inMenu;
-  KnownWindow(run.form)->everShown = !inMenu;
-  run.inMenu = inMenu;
-  run.historyFile = historyFile;
-  run.query = query;
-  W().otherRun = run;
-  W().foreground = run.form;
-  W().focus[kOtherRunThread] = run.form;
-  return run.form;
-}
-
-bool OtherRunEnded() { return W().otherRun && W().otherRun->ended; }
-
-void OtherRunEndsLate() {
-  if (W().otherRun) W().otherRun->endsLate = true;
-}
-
-void StopOtherRun() {
-  if (W().otherRun) W().otherRun->stopped = true;
-}
-
-void ResumeOtherRun() {
-  if (!W().otherRun || W().otherRun->ended) return;
-  OtherRunRec &run = *W().otherRun;
-  run.stopped = false;
-  if (run.askedByPost) {
-    Log("other run handles what was posted");
-    OtherRunMessage();
-  }
-}
-
-void AnotherRunSaves(int atFileOperation, const std::string &historyFile, const std::string &query,
-                     const std::string &lockName) {
-  OtherSave save;
-  save.at = W().fileOperations + atFileOperation;
-  save.inMenu = atFileOperation == 0;
-  save.historyFile = historyFile;
-  save.query = query;
-  save.lockName = lockName;
-  W().otherSaves.push_back(save);
-}
-
-void LaterRunAsks() { W().laterRunAsks = true; }
-void LaterRunPostsItsRequest(bool whileInItsMenu) {
-  W().laterRunPosts = true;
-  W().laterRunPostsInMenu = whileInItsMenu;
-}
-std::optional<LRESULT> LaterRunAnswer() { return W().laterRunAnswer; }
-
-}  // namespace sim
-
-namespace sim::detail {
-
-void LaterRunMayAsk(bool inMenu) {
-  const UINT giveWay = GiveWayMessage();
-  const bool posts = W().laterRunPosts && (inMenu || !W().laterRunPostsInMenu);
-  if (!(W().laterRunAsks || posts) || giveWay == 0) return;
-  for (auto &entry : W().windows) {
-    WindowRec &w = entry.second;
-    if (w.thread != kProgramThread || !w.alive || !w.created || w.parent != nullptr ||
-        w.className != ProgramFormClass)
-      continue;
-    if (posts) {
-      W().laterRunPosts = false;
-      Log("later run posts its request");
-      Post(w.hwnd, giveWay, 0, 0);
-      return;
-    }
-    W().laterRunAsks = false;
-    Log("later run asks");
-    W().laterRunAnswer = CallProgramWindow(w, giveWay, 0, 0);
-    return;
-  }
-}
-
-namespace {
-
-std::vector<std::string> SplitLines(const std::string &bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
+  return nullptr;
 }
 
 // Its replacement of the file fails while the program has the file open
@@ -152,66 +49,292 @@ bool ProgramBlocksReplacing(const std::string &path) {
   return false;
 }
 
-void Perform(OtherSave &save) {
-  save.waiting = W().mutexOwners.count(save.lockName) != 0;
-  if (save.waiting) return;
-  save.done = true;
-  AnotherRunSavesNow(save.historyFile, save.query);
-}
-
-}  // namespace
-
-void AnotherRunSavesNow(const std::string &historyFile, const std::string &query) {
+// Another run's save, as the program saves a new query.
+void SaveAsAnotherRun(const std::string &historyFile, const std::string &query) {
   if (ProgramBlocksReplacing(historyFile)) {
     Log("other run cannot save " + query);
     return;
   }
-  std::vector<std::string> lines = SplitLines(FileBytes(historyFile).value_or(""));
-  lines.insert(lines.begin(), query);
-  if (lines.size() > 4) lines.erase(lines.begin() + 4);
-  std::string bytes;
-  for (const std::string &line : lines) bytes += line + "\r\n";
-  PutFile(historyFile, bytes);
+  if (TheSaveRule() == nullptr) {
+    Log("other run has no rule to save by");
+    return;
+  }
+  PutFile(historyFile, TheSaveRule()(FileBytes(historyFile).value_or(""), query));
   Log("other run saves " + query);
 }
 
-void OtherRunsMaySave(int fileOperation) {
-  for (OtherSave &save : W().otherSaves) {
-    if (!save.done && !save.waiting && !save.inMenu && save.at == fileOperation) Perform(save);
+class EarlierRun : public Peer {
+ public:
+  EarlierRun(bool inMenu, std::string historyFile, std::string query)
+      : inMenu_(inMenu), historyFile_(std::move(historyFile)), query_(std::move(query)) {
+    form_ = NewForeignWindow(kOtherRunThread, nullptr, ProgramFormClass, "tobrel", false);
+    KnownWindow(form_)->visible = !inMenu;
+    KnownWindow(form_)->everShown = !inMenu;
+    W().foreground = form_;
+    W().focus[kOtherRunThread] = form_;
   }
-}
 
-void OtherRunsSaveInTheMenu() {
-  for (OtherSave &save : W().otherSaves) {
-    if (!save.done && !save.waiting && save.inMenu) Perform(save);
+  HWND Form() const { return form_; }
+  bool Ended() const { return ended_; }
+  void Stop() { stopped_ = true; }
+  void EndLate() { endsLate_ = true; }
+  void Resume() {
+    if (ended_) return;
+    stopped_ = false;
+    if (askedByPost_) {
+      Log("other run handles what was posted");
+      Answer();
+    }
   }
-}
 
-void OtherRunsWaitingFor(const std::string &lockName) {
-  for (OtherSave &save : W().otherSaves) {
-    if (save.waiting && save.lockName == lockName) Perform(save);
+  void TimePassed(int) override {
+    if (closing_ && !ended_ && W().slept >= endsAt_) End();
   }
+  std::optional<Reply> Sent(HWND window, UINT msg) override {
+    if (ended_ || window != form_) return std::nullopt;
+    Reply reply;
+    if (stopped_) {
+      reply.waitMs = kForever;
+    } else if (msg == GiveWayMessage()) {
+      reply.result = Answer();
+    }
+    return reply;
+  }
+  bool Posted(HWND window, UINT msg) override {
+    if (ended_ || window != form_) return false;
+    if (msg == GiveWayMessage()) askedByPost_ = true;
+    return true;
+  }
+  bool Runs(DWORD processId) const override { return processId == kOtherRunProcess && !ended_; }
+
+ private:
+  LRESULT Answer() {
+    if (!inMenu_) return FALSE;
+    Log("other run closes its menu");
+    if (endsLate_) {
+      closing_ = true;  // it ends once the clock has moved a second on
+      endsAt_ = W().slept + 1000;
+      return TRUE;
+    }
+    End();
+    return TRUE;
+  }
+
+  void End() {
+    SaveAsAnotherRun(historyFile_, query_);
+    if (W().foreground == form_) W().activationPending = true;
+    EndThread(kOtherRunThread);
+    ended_ = true;
+    Log("other run ends");
+  }
+
+  HWND form_ = nullptr;
+  bool inMenu_;
+  std::string historyFile_;
+  std::string query_;
+  bool ended_ = false;
+  bool stopped_ = false;
+  bool askedByPost_ = false;
+  bool endsLate_ = false;
+  bool closing_ = false;  // gave way, not ended yet
+  int endsAt_ = 0;
+};
+
+class LaterRun : public Peer {
+ public:
+  enum class How { kAsks, kPosts, kPostsInItsMenu, kStartsTogether };
+  explicit LaterRun(How how) : how_(how) {}
+
+  std::optional<LRESULT> Answer() const { return answer_; }
+
+  void ProgramWaits(Wait wait) override {
+    if (done_ || wait == Wait::kMessages) return;
+    if (how_ == How::kAsks) Ask();
+    if (how_ == How::kPosts || (how_ == How::kPostsInItsMenu && wait == Wait::kMenu)) PostIt();
+  }
+  void ProgramSearches(const std::string &className) override {
+    if (how_ == How::kStartsTogether && !done_ && className == ProgramFormClass &&
+        !ProgramHolds(StartUpLockName))
+      LookForOtherRuns();
+  }
+  void LockReleased(const std::string &name) override {
+    if (how_ == How::kStartsTogether && !done_ && name == StartUpLockName) LookForOtherRuns();
+  }
+
+ private:
+  void Ask() {
+    WindowRec *form = LiveWindow(ProgramForm());
+    if (form == nullptr) return;  // not yet findable: it asks at the next chance
+    done_ = true;
+    Log("later run asks");
+    answer_ = CallProgramWindow(*form, GiveWayMessage(), 0, 0);
+  }
+
+  void PostIt() {
+    HWND form = ProgramForm();
+    if (form == nullptr) return;
+    done_ = true;
+    Log("later run posts its request");
+    Post(form, GiveWayMessage(), 0, 0);
+  }
+
+  void LookForOtherRuns() {
+    if (ProgramForm() != nullptr) {
+      Ask();
+      return;
+    }
+    done_ = true;
+    Log("later run finds no other run");
+  }
+
+  How how_;
+  bool done_ = false;
+  std::optional<LRESULT> answer_;
+};
+
+class SavingRun : public Peer {
+ public:
+  SavingRun(int at, std::string historyFile, std::string query, std::string lockName)
+      : at_(at),
+        historyFile_(std::move(historyFile)),
+        query_(std::move(query)),
+        lockName_(std::move(lockName)) {}
+
+  void BeforeFileOperation(int n) override {
+    if (!done_ && !waiting_ && at_ != 0 && n == at_) Perform();
+  }
+  void ProgramWaits(Wait wait) override {
+    if (!done_ && !waiting_ && at_ == 0 && wait == Wait::kMenu) Perform();
+  }
+  void LockReleased(const std::string &name) override {
+    if (waiting_ && name == lockName_) Perform();
+  }
+
+ private:
+  void Perform() {
+    waiting_ = ProgramHolds(lockName_);
+    if (waiting_) return;
+    done_ = true;
+    SaveAsAnotherRun(historyFile_, query_);
+  }
+
+  int at_;  // 0: in the program's menu
+  std::string historyFile_;
+  std::string query_;
+  std::string lockName_;
+  bool waiting_ = false;  // for the lock the program holds
+  bool done_ = false;
+};
+
+class CapturingRun : public Peer {
+ public:
+  CapturingRun(bool first, int readAtMs) : first_(first) {
+    if (!first) return;
+    PressAltK();
+    readAt_ = readAtMs;
+  }
+
+  std::optional<std::string> Read() const { return read_; }
+
+  int HoldsLock(const std::string &name) const override {
+    const bool holds = first_ && !read_ && name == CaptureLockName;
+    return holds ? std::max(readAt_ - W().slept, 0) : 0;
+  }
+  void TimePassed(int from) override {
+    if (!first_ && !pressed_ && !waiting_) {
+      waiting_ = ProgramHolds(CaptureLockName);
+      if (!waiting_) PressAltK(from);
+    }
+    if (pressed_ && !read_ && W().slept >= readAt_) ReadField();
+  }
+  void LockReleased(const std::string &name) override {
+    if (waiting_ && name == CaptureLockName) {
+      waiting_ = false;
+      PressAltK();
+    }
+  }
+  // The user's time is the host's too.
+  void ProgramWaits(Wait wait) override {
+    if (pressed_ && !read_ && wait != Wait::kPeek) ReadField();
+  }
+
+ private:
+  void PressAltK(int at = W().slept) {
+    pressed_ = true;
+    readAt_ = at + kCaptureReadAfterMs;
+    HostGetsAltKFromAnotherProcess(at);
+  }
+  void ReadField() {
+    read_ = W().host ? TextOf(W().host->field) : std::string();
+    Log("other run reads " + *read_);
+  }
+
+  bool first_;
+  bool pressed_ = false;
+  bool waiting_ = false;  // for the lock the program holds
+  int readAt_ = 0;
+  std::optional<std::string> read_;
+};
+
+template <class T>
+T *FindPeer() {
+  for (const std::unique_ptr<Peer> &peer : W().peers) {
+    if (T *found = dynamic_cast<T *>(peer.get())) return found;
+  }
+  return nullptr;
 }
 
-void OtherRunMayEnd() {
-  if (W().otherRun && W().otherRun->closing && !W().otherRun->ended &&
-      W().slept >= W().otherRun->endsAt)
-    EndOtherRun();
+}  // namespace
+
+namespace sim {
+
+void OtherRunsSaveAs(SaveRule rule) { TheSaveRule() = rule; }
+
+HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::string &query) {
+  return AddPeer<EarlierRun>(inMenu, historyFile, query).Form();
 }
 
-bool OtherRunRunning(DWORD processId) {
-  return processId == kOtherRunProcess && W().otherRun && !W().otherRun->ended;
+bool OtherRunEnded() {
+  const EarlierRun *run = FindPeer<EarlierRun>();
+  return run != nullptr && run->Ended();
 }
 
-bool OtherRunStopped(HWND form) { return IsOtherRunForm(form) && W().otherRun->stopped; }
-
-std::optional<LRESULT> OtherRunAnswersGiveWay(HWND form, UINT msg) {
-  if (!IsOtherRunForm(form) || msg != GiveWayMessage() || msg == 0) return std::nullopt;
-  return OtherRunMessage();
+void StopOtherRun() {
+  if (EarlierRun *run = FindPeer<EarlierRun>()) run->Stop();
 }
 
-void PostedToOtherRun(HWND form, UINT msg) {
-  if (IsOtherRunForm(form) && msg == GiveWayMessage() && msg != 0) W().otherRun->askedByPost = true;
+void OtherRunEndsLate() {
+  if (EarlierRun *run = FindPeer<EarlierRun>()) run->EndLate();
 }
 
-}  // namespace sim::detail
+void ResumeOtherRun() {
+  if (EarlierRun *run = FindPeer<EarlierRun>()) run->Resume();
+}
+
+void AnotherRunSaves(int atFileOperation, const std::string &historyFile, const std::string &query,
+                     const std::string &lockName) {
+  const int at = atFileOperation == 0 ? 0 : W().fileOperations + atFileOperation;
+  AddPeer<SavingRun>(at, historyFile, query, lockName);
+}
+
+void LaterRunAsks() { AddPeer<LaterRun>(LaterRun::How::kAsks); }
+
+void LaterRunPostsItsRequest(bool whileInItsMenu) {
+  AddPeer<LaterRun>(whileInItsMenu ? LaterRun::How::kPostsInItsMenu : LaterRun::How::kPosts);
+}
+
+void LaterRunStartsTogether() { AddPeer<LaterRun>(LaterRun::How::kStartsTogether); }
+
+std::optional<LRESULT> LaterRunAnswer() {
+  const LaterRun *run = FindPeer<LaterRun>();
+  return run != nullptr ? run->Answer() : std::nullopt;
+}
+
+void AnotherRunCaptures(bool first, int readAtMs) { AddPeer<CapturingRun>(first, readAtMs); }
+
+std::optional<std::string> AnotherRunRead() {
+  const CapturingRun *run = FindPeer<CapturingRun>();
+  return run != nullptr ? run->Read() : std::nullopt;
+}
+
+}  // namespace sim

@@ -70,14 +70,17 @@ BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
 namespace sim::detail {
 
 void ClockMoves(int ms) {
+  const int from = W().slept;
   W().slept += ms;
   if (W().activationPending) {
     W().activationPending = false;
     W().foreground = DesktopWindow();
     Log("foreground desktop");
   }
+  // The others first: keys another process pressed meanwhile reach the
+  // host's thread in the same stretch of time as the program's.
+  TimePassed(from);
   HostRuns(false);
-  OtherRunMayEnd();
 }
 
 }  // namespace sim::detail

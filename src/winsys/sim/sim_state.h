@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sim.h"
+#include "sim_peers.h"
 
 namespace sim::detail {
 
@@ -89,32 +90,6 @@ struct KeyInput {
   bool toMainWindow = false;    // the host's window was the foreground window
 };
 
-// Another run of the program (sim_other_run.cpp).
-struct OtherRunRec {
-  HWND form = nullptr;
-  bool inMenu = false;
-  bool ended = false;
-  bool stopped = false;
-  bool askedByPost = false;
-  bool endsLate = false;
-  bool closing = false;  // gave way, not ended yet
-  int endsAt = 0;
-  std::string historyFile;
-  std::string query;
-};
-
-// Another run's save, due before the program's file operation `at`, or in
-// its next menu.
-struct OtherSave {
-  int at = 0;
-  bool inMenu = false;
-  std::string historyFile;
-  std::string query;
-  std::string lockName;
-  bool waiting = false;  // for the lock the program holds
-  bool done = false;
-};
-
 struct World {
   std::vector<std::string> journal;
 
@@ -134,6 +109,9 @@ struct World {
   bool hostAltDown = false;
   bool hostIgnoresAltK = false;
   std::optional<Host> host;
+  bool hostPeer = false;  // among the peers once a host started
+  int hostAltKs = 0;      // Alt+K presses the host took
+  std::vector<std::string> hostTextsAtAltK;
   int hostBusyFrom = 0, hostBusyUntil = 0;  // on the clock, until excluded
   bool hostElevated = false;
   bool hostLevelKnown = true;
@@ -184,21 +162,25 @@ struct World {
   int dieAtFileOperation = 0;  // 0: never
   bool dead = false;
 
-  std::optional<OtherRunRec> otherRun;
-  bool laterRunAsks = false;
-  bool laterRunPosts = false;
-  bool laterRunPostsInMenu = false;
-  std::optional<LRESULT> laterRunAnswer;
+  // The host and other runs of the program (sim_peers.h).
+  std::vector<std::unique_ptr<Peer>> peers;
   bool menuOpen = false;                     // in TrackPopupMenu, until EndMenu
   std::map<UINT_PTR, DWORD> processHandles;  // handle -> process id
   std::map<UINT_PTR, std::string> mutexes;   // handle -> name
   std::map<std::string, int> mutexOwners;    // held by the program: name -> count
-  std::set<std::string> mutexesHeldByOthers;
-  std::vector<OtherSave> otherSaves;
 };
 
 World &W();
 void Log(const std::string &line);
+
+// The desktop keeps the peer until the next Reset.
+template <class T, class... Args>
+T &AddPeer(Args &&...args) {
+  auto peer = std::make_unique<T>(std::forward<Args>(args)...);
+  T &added = *peer;
+  W().peers.push_back(std::move(peer));
+  return added;
+}
 
 // A fresh fake handle value, never 0, never INVALID_HANDLE_VALUE and never
 // one given out before in this process, resets included.
@@ -236,10 +218,6 @@ LRESULT CopyTextOut(const std::string &text, WPARAM size, LPARAM buffer);
 // the disk alone and fail.
 bool FileOperationAfterDeath();
 
-// Where the program's thread waits for the user (a menu, a message box), a
-// later run of the program that was set to ask now asks (sim_other_run.cpp).
-void LaterRunMayAsk(bool inMenu = false);
-
 // Kernel objects other than files (sim_kernel_objects.cpp); false when
 // `handle` is none of them.
 bool CloseKernelObject(HANDLE handle);
@@ -247,22 +225,6 @@ bool CloseKernelObject(HANDLE handle);
 DWORD ProcessOfHandle(HANDLE handle);
 // Tokens (sim_security.cpp); false when `handle` is none.
 bool CloseToken(HANDLE handle);
-
-// Other runs (sim_other_run.cpp).
-bool OtherRunRunning(DWORD processId);
-void OtherRunMayEnd();  // once the clock has moved
-bool OtherRunStopped(HWND form);
-// The other run's answer when `msg`, sent to its form, is the program's
-// request to give way; nullopt for any other message or window.
-std::optional<LRESULT> OtherRunAnswersGiveWay(HWND form, UINT msg);
-void PostedToOtherRun(HWND form, UINT msg);
-// Another run's save, due now, as the program saves a new query.
-void AnotherRunSavesNow(const std::string &historyFile, const std::string &query);
-// Called before every file operation of the program, and once the program
-// lets go of a lock.
-void OtherRunsMaySave(int fileOperation);
-void OtherRunsSaveInTheMenu();
-void OtherRunsWaitingFor(const std::string &lockName);
 
 // Edit and other controls of foreign processes (sim_edit_control.cpp).
 LRESULT ForeignControlMessage(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -294,7 +256,9 @@ HWND DesktopWindow();
 // The host (sim_host.cpp). Its thread gets through the keys it was sent
 // while the program sleeps (those it has had its reaction time for) or
 // waits for messages or the user (all of them).
-void HostReceivesKey(BYTE vk, bool up);
+void HostReceivesKey(BYTE vk, bool up, int at);
+// Alt+K from another run of the program, pressed at `at` on the clock.
+void HostGetsAltKFromAnotherProcess(int at);
 void HostRuns(bool waitsForMessages);
 bool IsHostWindow(const WindowRec &w);
 // How long a message sent to the host's thread now waits before it is

@@ -307,12 +307,14 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex) {
 // By class only: the program names no title, and always a class.
 HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR) {
   Log(std::string("FindWindowA ") + (lpClassName != nullptr ? lpClassName : ""));
+  ProgramSearches(lpClassName != nullptr ? lpClassName : "");
   return FindChild(nullptr, nullptr, lpClassName != nullptr ? lpClassName : "");
 }
 
 // By class only, as FindWindowA.
 HWND WINAPI FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass, LPCSTR) {
   Log(std::string("FindWindowExA ") + (lpszClass != nullptr ? lpszClass : ""));
+  if (hWndParent == nullptr) ProgramSearches(lpszClass != nullptr ? lpszClass : "");
   return FindChild(hWndParent, hWndChildAfter, lpszClass);
 }
 
@@ -328,6 +330,34 @@ int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
   return static_cast<int>(count);
 }
 
+namespace {
+
+// A message to another process's window: its peer tells when that window's
+// thread handles it and what it answers, or the window's control answers.
+// Nothing when the limit runs out first, the sender's time gone, or the
+// system refuses it.
+std::optional<LRESULT> SendAcross(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam,
+                                  int limitMs) {
+  const std::optional<Reply> reply = Sent(w.hwnd, msg);
+  if (reply && reply->error != 0) {
+    SetLastError(reply->error);
+    return std::nullopt;
+  }
+  const int wait = reply ? reply->waitMs : 0;
+  if (wait > limitMs) {
+    ClockMoves(limitMs);
+    SetLastError(ERROR_TIMEOUT);
+    return std::nullopt;
+  }
+  if (wait > 0) ClockMoves(wait);
+  if (reply && reply->result) return reply->result;
+  return ForeignControlMessage(w, msg, wParam, lParam);
+}
+
+}  // namespace
+
+// Sent with no limit to a thread that hangs, it waits until the user gives
+// up.
 LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   WindowRec *w = LiveWindow(hWnd);
   if (w == nullptr) {
@@ -335,48 +365,26 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (w->thread == sim::kProgramThread) return CallProgramWindow(*w, Msg, wParam, lParam);
-  if (IsHostWindow(*w)) {
-    if (HostOutOfReach()) {
-      SetLastError(ERROR_ACCESS_DENIED);  // UIPI
-      return 0;
-    }
-    // Sent with no limit, it waits until the host's thread runs again; a
-    // user facing a host that hangs gives up long before.
-    const int wait = HostAnswersIn();
-    if (wait > 0) ClockMoves(std::min(wait, kGaveUpMs));
-    if (wait == kForever) return 0;
-  }
-  return ForeignControlMessage(*w, Msg, wParam, lParam);
+  return SendAcross(*w, Msg, wParam, lParam, kGaveUpMs).value_or(0);
 }
 
-// The program's request to give way is the other run's to answer; a
-// stopped run, or a host whose thread does not run in time, lets the whole
-// timeout pass.
 LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT,
                                    UINT uTimeout, PDWORD_PTR lpdwResult) {
   char line[64];
   std::snprintf(line, sizeof line, "SendMessageTimeoutA %s 0x%04X %u", Who(hWnd), Msg, uTimeout);
   Log(line);
-  const WindowRec *w = LiveWindow(hWnd);
-  const bool toHost = w != nullptr && IsHostWindow(*w);
-  if (toHost && HostOutOfReach()) {
-    SetLastError(ERROR_ACCESS_DENIED);  // UIPI
-    return 0;
-  }
-  if (OtherRunStopped(hWnd) || (toHost && HostAnswersIn() > static_cast<int>(uTimeout))) {
-    ClockMoves(static_cast<int>(uTimeout));
-    SetLastError(ERROR_TIMEOUT);
-    return 0;
-  }
-  LRESULT result = 0;
-  if (const std::optional<LRESULT> answer = OtherRunAnswersGiveWay(hWnd, Msg)) {
-    result = *answer;
-  } else if (w != nullptr) {
-    result = SendMessageA(hWnd, Msg, wParam, lParam);
-  } else {
+  WindowRec *w = LiveWindow(hWnd);
+  if (w == nullptr) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  if (lpdwResult != nullptr) *lpdwResult = static_cast<DWORD_PTR>(result);
+  std::optional<LRESULT> result;
+  if (w->thread == sim::kProgramThread) {
+    result = CallProgramWindow(*w, Msg, wParam, lParam);
+  } else {
+    result = SendAcross(*w, Msg, wParam, lParam, static_cast<int>(uTimeout));
+  }
+  if (!result) return 0;
+  if (lpdwResult != nullptr) *lpdwResult = static_cast<DWORD_PTR>(*result);
   return 1;
 }

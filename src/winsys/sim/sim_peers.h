@@ -1,0 +1,60 @@
+// The other processes on the desktop, the host and other runs of the
+// program, as peers: each sees the program's actions as a desktop would let
+// it, and each of those events reaches every peer from one place.
+// Internal to src/winsys/sim.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "sim_win32_api.h"
+
+namespace sim::detail {
+
+// How the program waits for the user, or lets messages sent to it in.
+enum class Wait { kPeek, kMessages, kBox, kMenu };
+
+// A peer's window got a sent message: after `waitMs` (kForever: never) its
+// thread handles it and answers `result`, or, with none, as its control
+// does; `error` when the system refuses it.
+struct Reply {
+  int waitMs = 0;
+  std::optional<LRESULT> result;
+  DWORD error = 0;
+};
+
+class Peer {
+ public:
+  virtual ~Peer() = default;
+  // The program slept or waited with a limit: the clock went from `from`
+  // to now.
+  virtual void TimePassed(int /*from*/) {}
+  // The program waits for the user or looks at its queue.
+  virtual void ProgramWaits(Wait /*how*/) {}
+  // The program is about to do its file operation `n`.
+  virtual void BeforeFileOperation(int /*n*/) {}
+  // The program looks for top-level windows of this class.
+  virtual void ProgramSearches(const std::string & /*className*/) {}
+  // The program let go of the lock.
+  virtual void LockReleased(const std::string & /*name*/) {}
+  // How much longer the peer holds the lock: 0 when it does not.
+  virtual int HoldsLock(const std::string & /*name*/) const { return 0; }
+  // A message sent to `window`; nothing when the window is not the peer's.
+  virtual std::optional<Reply> Sent(HWND /*window*/, UINT /*msg*/) { return std::nullopt; }
+  // True when `window` is the peer's, which then has the message queued.
+  virtual bool Posted(HWND /*window*/, UINT /*msg*/) { return false; }
+  virtual bool Runs(DWORD /*processId*/) const { return false; }
+};
+
+// The events, each to every peer in the order they came.
+void TimePassed(int from);
+void ProgramWaits(Wait how);
+void BeforeFileOperation(int n);
+void ProgramSearches(const std::string &className);
+void LockReleased(const std::string &name);
+int LockHeldFor(const std::string &name);  // the longest any peer holds it
+std::optional<Reply> Sent(HWND window, UINT msg);
+bool Posted(HWND window, UINT msg);
+bool PeerRuns(DWORD processId);
+
+}  // namespace sim::detail
