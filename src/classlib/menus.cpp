@@ -6,36 +6,14 @@
 
 namespace {
 
-// A command travels in the low 16 bits of WM_COMMAND, so only 1 to 0xFFFF
-// name an entry; each is held by one entry at a time and freed with it.
-class CommandPool {
- public:
-  unsigned Take() {
-    while (FNext <= kLast && FTaken[FNext]) FNext++;
-    if (FNext > kLast) return 0;
-    FTaken[FNext] = true;
-    return FNext++;
-  }
-  void Give(unsigned Command) {
-    if (Command == 0) return;
-    FTaken[Command] = false;
-    if (Command < FNext) FNext = Command;
-  }
+constexpr unsigned kLastCommand = 0xFFFF;
 
- private:
-  static constexpr unsigned kLast = 0xFFFF;
-  bool FTaken[kLast + 1] = {};  // plain: std::vector<bool> costs the exe a kilobyte
-  unsigned FNext = 1;
-};
-// Never destroyed: entries still owned at exit give their commands back.
-CommandPool &Commands = *new CommandPool;
-
-// The hidden window that owns every popup menu shown and receives the
-// command of the entry chosen.
+// The hidden window that owns the popup menu shown and receives the command
+// of the entry chosen.
 struct PopupList {
   HWND Window = nullptr;
-  std::vector<TPopupMenu *> Menus;
-  bool Tracking = false;  // a menu is open
+  TPopupMenu *Shown = nullptr;  // the menu last shown, while it lives
+  bool Tracking = false;        // it is open
 };
 PopupList List;
 
@@ -43,13 +21,10 @@ LRESULT CALLBACK PopupListProc(HWND Window, UINT Message, WPARAM WParam, LPARAM 
   // A menu whose thread loses the foreground closes, as Escape would: Wine
   // would keep it open, deaf to Escape and to clicks outside it.
   if (Message == WM_ACTIVATEAPP && !WParam && List.Tracking) EndMenu();
-  if (Message == WM_COMMAND) {
-    unsigned Command = static_cast<unsigned>(WParam & 0xFFFF);
-    for (TPopupMenu *Menu : List.Menus) {
-      if (TMenuItem *Item = Menu->Items->FindCommand(Command)) {
-        Item->Click();
-        return 0;
-      }
+  if (Message == WM_COMMAND && List.Shown) {
+    if (TMenuItem *Item = List.Shown->ChosenItem(static_cast<unsigned>(WParam & 0xFFFF))) {
+      Item->Click();
+      return 0;
     }
   }
   return DefWindowProcA(Window, Message, WParam, LParam);
@@ -77,13 +52,7 @@ void ReleasePopupList() {
 
 TMenuItem::TMenuItem(TComponent *AOwner) : TComponent(AOwner) {}
 
-unsigned TMenuItem::Command() {
-  if (!FCommand) FCommand = Commands.Take();
-  return FCommand;
-}
-
 TMenuItem::~TMenuItem() {
-  Commands.Give(FCommand);
   if (FParent) FParent->Remove(this);
   for (TMenuItem *Item : FItems) Item->FParent = nullptr;
 }
@@ -114,31 +83,20 @@ void TMenuItem::Remove(TMenuItem *Item) {
   Item->FParent = nullptr;
 }
 
-TMenuItem *TMenuItem::FindCommand(unsigned Command) {
-  if (Command == 0) return nullptr;
-  for (TMenuItem *Item : FItems) {
-    if (Item->FCommand == Command) return Item;
-    if (TMenuItem *Found = Item->FindCommand(Command)) return Found;
-  }
-  return nullptr;
-}
-
 TPopupMenu::TPopupMenu(TComponent *AOwner)
-    : TComponent(AOwner), Items(std::make_unique<TMenuItem>(nullptr)) {
-  List.Menus.push_back(this);
-}
+    : TComponent(AOwner), Items(std::make_unique<TMenuItem>(nullptr)) {}
 
 TPopupMenu::~TPopupMenu() {
-  List.Menus.erase(std::remove(List.Menus.begin(), List.Menus.end(), this), List.Menus.end());
+  if (List.Shown == this) List.Shown = nullptr;
 }
 
 std::vector<TMenuItem *> TPopupMenu::ShownItems() const {
   std::vector<TMenuItem *> Shown;
   TMenuItem *PendingLine = nullptr;
+  unsigned Commands = 0;
   for (int i = 0; i < Items->Count(); i++) {
     TMenuItem *Item = Items->Items(i);
-    // An entry without a command of its own could only deliver another's.
-    if (!Item->IsLine() && Item->Command() == 0) continue;
+    if (!Item->IsLine() && Commands++ == kLastCommand) break;
     if (Item->IsLine()) {
       PendingLine = Item;  // only the last of a run counts
     } else {
@@ -150,8 +108,13 @@ std::vector<TMenuItem *> TPopupMenu::ShownItems() const {
   return Shown;  // a line still pending would stand at the bottom
 }
 
+TMenuItem *TPopupMenu::ChosenItem(unsigned Command) const {
+  return Command >= 1 && Command <= FCommands.size() ? FCommands[Command - 1] : nullptr;
+}
+
 void TPopupMenu::Popup(int X, int Y) {
   HMENU Menu = CreatePopupMenu();
+  FCommands.clear();
   for (TMenuItem *Item : ShownItems()) {
     if (Item->IsLine()) {
       AppendMenuA(Menu, MF_SEPARATOR, 0, nullptr);
@@ -160,8 +123,10 @@ void TPopupMenu::Popup(int X, int Y) {
     UINT Flags = MF_STRING;
     if (Item->Checked()) Flags |= MF_CHECKED;
     if (Item->RadioItem) Flags |= MFT_RADIOCHECK;
-    AppendMenuA(Menu, Flags, Item->Command(), Item->Caption.c_str());
+    FCommands.push_back(Item);
+    AppendMenuA(Menu, Flags, FCommands.size(), Item->Caption.c_str());
   }
+  List.Shown = this;
   // Left-aligned at the point; entries can be chosen with either button.
   HWND Owner = PopupListWindow();
   List.Tracking = true;

@@ -27,21 +27,15 @@ class TMenuItem : public TComponent {
   void SetChecked(bool Value);
 
   bool IsLine() const { return Caption == "-"; }
-  // The entry's own command, taken when the entry is first listed as one
-  // to choose, or 0 when all were taken: it is then not shown. Separator
-  // lines and the root take none.
-  unsigned Command();
   void Click();
 
   void Add(TMenuItem *Item);
   void Remove(TMenuItem *Item);
   int Count() const { return static_cast<int>(FItems.size()); }
   TMenuItem *Items(int Index) const { return FItems[static_cast<size_t>(Index)]; }
-  TMenuItem *FindCommand(unsigned Command);
 
  private:
   bool FChecked = false;
-  unsigned FCommand = 0;
   TMenuItem *FParent = nullptr;
   std::vector<TMenuItem *> FItems;
 };
@@ -61,8 +55,16 @@ class TPopupMenu : public TComponent {
   // has closed; a chosen entry's OnClick follows through the message loop.
   void Popup(int X, int Y);
 
-  // The entries as the menu shows them.
+  // The entries as the menu shows them. A command travels in the low 16
+  // bits of WM_COMMAND, so the entries to choose are numbered from 1 to
+  // 0xFFFF, and those past that are not shown.
   std::vector<TMenuItem *> ShownItems() const;
+
+  // The shown entry that the command chosen names, or nothing.
+  TMenuItem *ChosenItem(unsigned Command) const;
+
+ private:
+  std::vector<TMenuItem *> FCommands;  // by command - 1, as last shown; we don't own them
 };
 
 // Destroys the popup-list window.
