@@ -16,21 +16,27 @@ constexpr int kHeldPastTheLimit = 1500;
 }  // namespace
 
 TEST_F(ProgramRun, AltKWaitsUntilTheHotkeyIsLetGo) {
-  const struct {
+  struct Case {
     const char *name;
     std::vector<BYTE> keys;
-  } held[] = {
-      {"Ctrl+Alt", {VK_LCONTROL, VK_LMENU}}, {"Ctrl+Shift", {VK_RCONTROL, VK_LSHIFT}},
-      {"Shift+Alt", {VK_RSHIFT, VK_RMENU}},  {"left Windows key", {VK_LWIN}},
+  } cases[] = {
+      {"Ctrl+Alt", {VK_LCONTROL, VK_LMENU}},
+      {"Ctrl+Shift", {VK_RCONTROL, VK_LSHIFT}},
+      {"Shift+Alt", {VK_RSHIFT, VK_RMENU}},
+      {"left Windows key", {VK_LWIN}},
       {"right Windows key", {VK_RWIN}},
+      // Hotkeys of one modifier, such as Shift+F1: the host would take the
+      // K as Shift+Alt+K or Ctrl+Alt+K and leave its focus where it was.
+      {"Shift alone", {VK_LSHIFT}},
+      {"right Ctrl alone", {VK_RCONTROL}},
   };
-  for (const auto &keys : held) {
+  for (const Case &c : cases) {
     for (int releaseAt : {kReleasedBeforeStart, kLetGoDuringTheWait, kHeldPastTheLimit}) {
-      SCOPED_TRACE(std::string(keys.name) + " let go at " + std::to_string(releaseAt) + " ms");
+      SCOPED_TRACE(std::string(c.name) + " let go at " + std::to_string(releaseAt) + " ms");
       NewProcess();
       sim::PutFile(kHistoryFile, "h1\r\n");
       const sim::Host Host = sim::StartHost("red green");
-      for (BYTE vk : keys.keys) sim::HoldKey(vk, releaseAt);
+      for (BYTE vk : c.keys) sim::HoldKey(vk, releaseAt);
       sim::ChooseEntry(0);
       EXPECT_EQ(Run("1 1"), 0);
 

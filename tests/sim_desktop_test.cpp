@@ -165,6 +165,7 @@ TEST_F(SimDesktop, AltKMovesHostFocusOnlyWhenHostIsForeground) {
       {"host ignores the keys", [] { sim::SetHostIgnoresAltK(true); }, altK, false},
       // As an accelerator: Ctrl+Alt+K or Shift+Alt+K is another key.
       {"the user holds Ctrl", [] { sim::HoldKey(VK_LCONTROL, 1000); }, altK, false},
+      {"the user holds the right Ctrl", [] { sim::HoldKey(VK_RCONTROL, 1000); }, altK, false},
       {"the user holds Shift", [] { sim::HoldKey(VK_RSHIFT, 1000); }, altK, false},
       {"the user holds a Windows key", [] { sim::HoldKey(VK_RWIN, 1000); }, altK, false},
       {"the user holds Alt", [] { sim::HoldKey(VK_LMENU, 1000); }, altK, true},
