@@ -301,6 +301,30 @@ TEST_F(SimDesktop, TheForegroundLockLeavesTheForegroundWhereItWas) {
   EXPECT_EQ(GetForegroundWindow(), other.window);
 }
 
+// Wine's asynchronous activation: asking again on each poll, as the
+// program does, must not put the window off for good.
+TEST_F(SimDesktop, AnotherThreadsWindowComesToTheFrontOnlyOnceTheActivationHasTaken) {
+  const sim::Host host = sim::StartHost("query");
+  const sim::Host other = sim::StartOtherApp("Notepad", "memo");
+  sim::ActivationTakes(50);
+  EXPECT_TRUE(SetForegroundWindow(host.window));
+  EXPECT_EQ(GetForegroundWindow(), other.window);
+  Sleep(30);
+  EXPECT_TRUE(SetForegroundWindow(host.window));
+  Sleep(19);
+  EXPECT_EQ(GetForegroundWindow(), other.window);
+  Sleep(1);
+  EXPECT_EQ(GetForegroundWindow(), host.window);
+  // A window of the program's own thread comes at once, and a request
+  // still on its way is dropped.
+  const HWND own = MakeWindow(WS_OVERLAPPEDWINDOW);
+  EXPECT_TRUE(SetForegroundWindow(other.window));
+  EXPECT_TRUE(SetForegroundWindow(own));
+  EXPECT_EQ(GetForegroundWindow(), own);
+  Sleep(100);
+  EXPECT_EQ(GetForegroundWindow(), own);
+}
+
 // STARTF_USEHOTKEY: the first top-level window that is no plain popup.
 TEST_F(SimDesktop, TheShortcutKeyGoesToTheFirstEligibleWindow) {
   sim::StartedByShortcutKey(0x0651);

@@ -117,6 +117,11 @@ void LockForeground();
 // program's top-level windows get WM_ACTIVATEAPP FALSE, and, as under
 // Wine, the menu stays open unless the program ends it.
 void ForegroundTakenInTheMenu();
+// Wine hands the activation to a window of another thread asynchronously:
+// SetForegroundWindow returns TRUE at once, but the foreground moves there
+// only `ms` later on the desktop's clock. Asking again for the same window
+// meanwhile does not put it off; asking for another one replaces it.
+void ActivationTakes(int ms);
 
 // ---- The shell's shortcut key ----------------------------------------------
 

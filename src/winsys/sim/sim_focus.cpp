@@ -80,6 +80,7 @@ HWND FocusOf(DWORD thread) {
 int AttachedThreads() { return static_cast<int>(W().attachments.size()); }
 
 void LockForeground() { W().foregroundLocked = true; }
+void ActivationTakes(int ms) { W().activationTakes = ms; }
 
 }  // namespace sim
 
@@ -96,10 +97,19 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd) {
     Log(std::string("taskbar button flashes ") + Who(hWnd));
     return FALSE;
   }
-  W().foreground = hWnd;
-  if (w->thread == kProgramThread) W().focus[kProgramThread] = hWnd;
   // Under Wine a minimized or disabled window keeps the focus itself.
   if (w->thread != kProgramThread && (w->minimized || !w->enabled)) W().focus[w->thread] = hWnd;
+  // Wine posts the activation to the window's thread, which takes it when it runs.
+  if (W().activationTakes > 0 && w->thread != kProgramThread) {
+    if (W().activationTarget != hWnd) {
+      W().activationTarget = hWnd;
+      W().activationDueAt = W().slept + W().activationTakes;
+    }
+    return TRUE;
+  }
+  W().activationTarget = nullptr;
+  W().foreground = hWnd;
+  if (w->thread == kProgramThread) W().focus[kProgramThread] = hWnd;
   return TRUE;
 }
 

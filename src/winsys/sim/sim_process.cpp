@@ -77,6 +77,14 @@ void ClockMoves(int ms) {
     W().foreground = DesktopWindow();
     Log("foreground desktop");
   }
+  const HWND asked = W().activationTarget;
+  if (asked != nullptr && W().slept >= W().activationDueAt) {
+    W().activationTarget = nullptr;
+    if (LiveWindow(asked) != nullptr) {
+      W().foreground = asked;
+      Log(std::string("foreground ") + Who(asked));
+    }
+  }
   // The others first: keys another process pressed meanwhile reach the
   // host's thread in the same stretch of time as the program's.
   TimePassed(from);

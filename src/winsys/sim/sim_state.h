@@ -105,6 +105,11 @@ struct World {
   std::map<BYTE, int> heldKeys;    // by the user: key -> release time
   std::set<BYTE> pressedKeys;      // by the program, not yet released
   bool activationPending = false;  // handed on once the clock moves
+  // How long activating another thread's window takes; the window asked
+  // for and when it comes to the front.
+  int activationTakes = 0;
+  HWND activationTarget = nullptr;
+  int activationDueAt = 0;
   HWND desktop = nullptr;
   bool hostAltDown = false;
   bool hostIgnoresAltK = false;
