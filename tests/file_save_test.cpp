@@ -167,14 +167,26 @@ TEST_F(FileSave, ALinkedFileKeepsItsLinkAndItsTargetIsReplacedBesideIt) {
 
 // Only there: anything else that stops the temporary file keeps the file.
 TEST_F(FileSave, AFolderThatTakesNoNewFileIsWrittenInPlace) {
-  sim::DenyCreate(kFolder);
-  ReplaceFileContent(kFile, kNew);
-  EXPECT_EQ(sim::FileBytes(kFile), kNew);
-  EXPECT_TRUE(WrittenInPlace());
+  struct Case {
+    const char *system;
+    DWORD error;  // creating the temporary file fails with it
+  } cases[] = {
+      {"Windows: access denied", ERROR_ACCESS_DENIED},
+      {"Wine: file not found", ERROR_FILE_NOT_FOUND},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.system);
+    OldFileOnly();
+    sim::DenyCreate(kFolder, c.error);
+    EXPECT_NO_THROW(ReplaceFileContent(kFile, kNew));
+    EXPECT_EQ(sim::FileBytes(kFile), kNew);
+    EXPECT_TRUE(WrittenInPlace());
+    EXPECT_EQ(FilesBesideIt(), std::vector<std::string>{});
 
-  sim::SetReadOnly(kFile, true);
-  EXPECT_THROW(ReplaceFileContent(kFile, kOld), EFCreateError);
-  EXPECT_EQ(sim::FileBytes(kFile), kNew);
+    sim::SetReadOnly(kFile, true);
+    EXPECT_THROW(ReplaceFileContent(kFile, kOld), EFCreateError);
+    EXPECT_EQ(sim::FileBytes(kFile), kNew);
+  }
 }
 
 TEST(EmptyTextFile, RewriteReportsTheSystemError) {

@@ -477,6 +477,9 @@ TEST_F(SimDesktop, CreateFileFollowsSharingReadOnlyAndFolderRules) {
        ERROR_ACCESS_DENIED},
       {"create new where creating is denied", [] { sim::DenyCreate("C:\\data"); }, RW, 0,
        CREATE_NEW, ERROR_ACCESS_DENIED},
+      {"create new where Wine denies creating",
+       [] { sim::DenyCreate("C:\\data", ERROR_FILE_NOT_FOUND); }, RW, 0, CREATE_NEW,
+       ERROR_FILE_NOT_FOUND},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
