@@ -77,6 +77,8 @@ TEST_F(FileSave, AFaultKeepsTheOldContent) {
        "ファイル C:\\tools\\tobrel.dat を作成できません"},
       {"disk full part-way", [] { sim::SetDiskFree(8); }, "ストリームへの書き込みエラー"},
       {"disk already full", [] { sim::SetDiskFree(0); }, "ストリームへの書き込みエラー"},
+      // A share gone or a stick pulled out: the bytes never reached it.
+      {"flush fails", [] { sim::FailNextFlush(); }, "ストリームへの書き込みエラー"},
       // Not a folder without the right to create: a rewrite in place
       // would cut the file short.
       {"disk too full for a new file", [] { sim::DenyCreate(kFolder, ERROR_DISK_FULL); },

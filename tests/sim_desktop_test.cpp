@@ -520,6 +520,24 @@ TEST_F(SimDesktop, CreateAlwaysEmptiesAndFullDiskWritesWhatFits) {
   EXPECT_EQ(sim::OpenFileHandles(), 0);
 }
 
+TEST_F(SimDesktop, AFailedFlushLosesWhatTheHandleWroteSinceItsLastFlush) {
+  const std::string path = "C:\\data\\f.txt";
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  EXPECT_TRUE(WriteFile(h, "kept", 4, &written, nullptr));
+  EXPECT_TRUE(FlushFileBuffers(h));
+  EXPECT_TRUE(WriteFile(h, " lost", 5, &written, nullptr));
+  EXPECT_EQ(sim::FileBytes(path), "kept lost");
+  sim::FailNextFlush();
+  EXPECT_FALSE(FlushFileBuffers(h));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_LOST_WRITEBEHIND_DATA));
+  EXPECT_EQ(sim::FileBytes(path), "kept");
+  EXPECT_TRUE(FlushFileBuffers(h));  // once only
+  EXPECT_TRUE(CloseHandle(h));
+}
+
 TEST_F(SimDesktop, MoveFileReplacesOnlyATargetThatMayGo) {
   const std::string from = "C:\\data\\f.txt.tmp", to = "C:\\data\\f.txt";
   struct Case {

@@ -312,6 +312,11 @@ void DenyCreate(const std::string &folder, DWORD error = ERROR_ACCESS_DENIED);
 // The disk takes `bytes` more bytes; a write past that writes what fits
 // and fails with ERROR_DISK_FULL.
 void SetDiskFree(long long bytes);
+// The next FlushFileBuffers fails with ERROR_LOST_WRITEBEHIND_DATA, as on
+// a network share that dropped its connection or a stick pulled out: what
+// the handle wrote since it was opened or last flushed never reaches the
+// disk.
+void FailNextFlush();
 // Handles of files the program still has open.
 int OpenFileHandles();
 

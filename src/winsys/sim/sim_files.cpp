@@ -168,7 +168,7 @@ void SetReadOnly(const std::string &path, bool readOnly) {
 void HoldOpen(const std::string &path, DWORD access, DWORD share) {
   // Only an existing file can be held open.
   if (!FileAt(Key(path))) PutFile(path, "");
-  W().holds.push_back(OpenRec{FileAt(Key(path)), access, share, 0});
+  W().holds.push_back(OpenRec{FileAt(Key(path)), access, share, 0, {}});
 }
 
 void DenyCreate(const std::string &folder, DWORD error) {
@@ -176,6 +176,7 @@ void DenyCreate(const std::string &folder, DWORD error) {
 }
 
 void SetDiskFree(long long bytes) { W().diskFree = bytes; }
+void FailNextFlush() { W().failNextFlush = true; }
 
 int OpenFileHandles() { return static_cast<int>(W().handles.size() + W().searches.size()); }
 
@@ -220,7 +221,7 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     if (creates) file->bytes.clear();
   }
   const UINT_PTR h = NewHandle();
-  W().handles[h] = OpenRec{file, dwDesiredAccess, dwShareMode, 0};
+  W().handles[h] = OpenRec{file, dwDesiredAccess, dwShareMode, 0, file->bytes};
   return AsHandle<HANDLE>(h);
 }
 
@@ -268,6 +269,12 @@ BOOL WINAPI FlushFileBuffers(HANDLE hFile) {
   OpenRec *open = HandleOf(hFile);
   if (open == nullptr) return Fail(ERROR_INVALID_HANDLE);
   if ((open->access & GENERIC_WRITE) == 0) return Fail(ERROR_ACCESS_DENIED);
+  if (W().failNextFlush) {
+    W().failNextFlush = false;
+    open->file->bytes = open->onDisk;
+    return Fail(ERROR_LOST_WRITEBEHIND_DATA);
+  }
+  open->onDisk = open->file->bytes;
   return TRUE;
 }
 

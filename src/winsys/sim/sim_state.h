@@ -78,6 +78,7 @@ struct OpenRec {
   DWORD access = 0;
   DWORD share = 0;
   std::size_t pos = 0;
+  std::string onDisk;  // the bytes when it was opened or last flushed
 };
 
 // A key pressed while a window of the host's thread had the foreground,
@@ -147,6 +148,7 @@ struct World {
   // Searches: what is left to report, names with their attributes.
   std::map<UINT_PTR, std::deque<std::pair<std::string, DWORD>>> searches;
   std::optional<long long> diskFree;
+  bool failNextFlush = false;
   DWORD lastError = 0;
 
   std::string moduleFileName = "C:\\tools\\tobrel.exe";
