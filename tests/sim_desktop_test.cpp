@@ -782,6 +782,19 @@ TEST_F(SimDesktop, ADeadProcessLeavesTheDiskAsItWasAndItsFilesClosed) {
   EXPECT_EQ(sim::OpenFileHandles(), 0);
 }
 
+TEST_F(SimDesktop, AMutexLeftByADeadProcessIsAbandonedToTheNextWaiter) {
+  sim::AnotherProcessDiedHolding("lock");
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, "lock");
+  EXPECT_EQ(WaitForSingleObject(mutex, 1000), WAIT_ABANDONED);
+  EXPECT_EQ(sim::MutexesHeld(), 1);
+  EXPECT_TRUE(ReleaseMutex(mutex));
+  EXPECT_EQ(WaitForSingleObject(mutex, 1000), WAIT_OBJECT_0);
+  EXPECT_TRUE(ReleaseMutex(mutex));
+  EXPECT_EQ(sim::MutexesHeld(), 0);
+  EXPECT_EQ(sim::SleptMilliseconds(), 0);
+  EXPECT_TRUE(CloseHandle(mutex));
+}
+
 TEST_F(SimDesktop, AnotherRunGivesWayOnlyFromItsMenu) {
   // Registered by its name, as the program does; another message is not
   // the request.

@@ -222,6 +222,10 @@ std::optional<std::string> AnotherRunRead();
 
 // Another process holds the named mutex and never lets go.
 void AnotherProcessHolds(const std::string &mutexName);
+// A process that held the named mutex died without letting go: the
+// program's next wait for it returns WAIT_ABANDONED at once, and the
+// program then holds it.
+void AnotherProcessDiedHolding(const std::string &mutexName);
 // Mutex and process handles the program has not closed.
 int LiveKernelObjects();
 // Mutexes the program holds and has not released.

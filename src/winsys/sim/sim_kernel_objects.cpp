@@ -23,6 +23,10 @@ namespace sim {
 
 void AnotherProcessHolds(const std::string &mutexName) { AddPeer<LockKeeper>(mutexName); }
 
+void AnotherProcessDiedHolding(const std::string &mutexName) {
+  W().mutexesAbandoned.insert(mutexName);
+}
+
 int LiveKernelObjects() {
   return static_cast<int>(W().mutexes.size() + W().processHandles.size() + W().tokens.size());
 }
@@ -114,6 +118,8 @@ DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
     }
     if (held > 0) ClockMoves(held);
     ++W().mutexOwners[name];
+    // Only the first wait after the holder's death is told.
+    if (W().mutexesAbandoned.erase(name) != 0) return WAIT_ABANDONED;
     return WAIT_OBJECT_0;
   }
   auto process = W().processHandles.find(value);
