@@ -175,7 +175,7 @@ struct World {
   std::map<UINT_PTR, DWORD> processHandles;  // handle -> process id
   std::map<UINT_PTR, std::string> mutexes;   // handle -> name
   std::map<std::string, int> mutexOwners;    // held by the program: name -> count
-  std::set<std::string> mutexesAbandoned;  // by a process that died holding them
+  std::set<std::string> mutexesAbandoned;    // by a process that died holding them
 };
 
 World &W();
