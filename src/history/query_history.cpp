@@ -17,7 +17,7 @@ constexpr int kKeptLines = 4;
 
 // Runs started together take turns for the file's short moments, so none
 // meets another's open file, and none saves over a save it has not seen.
-constexpr unsigned kLockWaitMs = 3000;
+constexpr unsigned kHistoryLockWaitMs = 3000;
 
 void Promote(TStringList &Lines, const AnsiString &Query) {
   int Found = Lines.IndexOf(Query);
@@ -49,7 +49,7 @@ void CreateEmptyFile(const AnsiString &FileName) {
 
 AnsiString OpenHistory(const char *LockName) {
   HistoryFileName = ChangeFileExt(ParamStr(0), ".dat");
-  TMutexHold Lock(LockName, kLockWaitMs);
+  TMutexHold Lock(LockName, kHistoryLockWaitMs);
   if (!FileExists(HistoryFileName)) CreateEmptyFile(HistoryFileName);
   auto Loaded = std::make_unique<TStringList>();
   Loaded->LoadFromFile(HistoryFileName);
@@ -71,7 +71,7 @@ void SaveHistory(const char *LockName, const AnsiString &ReadText, const AnsiStr
   // Released whether or not the write succeeds.
   std::unique_ptr<TStringList> Saved(History);
   History = nullptr;
-  TMutexHold Lock(LockName, kLockWaitMs);
+  TMutexHold Lock(LockName, kHistoryLockWaitMs);
   AnsiString Current;
   if (ReadWholeFile(HistoryFileName, Current)) {
     auto Now = std::make_unique<TStringList>();
