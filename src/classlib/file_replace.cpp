@@ -14,13 +14,13 @@ namespace {
 // process with ours can be in the way.
 constexpr int kTemporaryNames = 16;
 
-// Removes the temporary file unless it has taken the target's place.
+// Removes the temporary file, once made, unless it has taken the target's
+// place.
 struct TemporaryFile {
-  AnsiString Name;
-  HANDLE Handle = INVALID_HANDLE_VALUE;
+  AnsiString Name;  // empty until it is made
   bool Placed = false;
   ~TemporaryFile() {
-    if (Handle != INVALID_HANDLE_VALUE && !Placed) DeleteFileA(Name.c_str());
+    if (!Name.empty() && !Placed) DeleteFileA(Name.c_str());
   }
 };
 
@@ -76,11 +76,11 @@ void RemoveLeftovers(const AnsiString &FileName) {
   FindClose(Search);
 }
 
-// Creates a new temporary file of this run beside FileName. False when the
-// folder takes no new file; a name already taken, by a file or a folder,
-// is passed over, never reused.
-bool CreateTemporary(const AnsiString &FileName, const AnsiString &ShownName,
-                     TemporaryFile &Temporary) {
+// Creates a new temporary file of this run beside FileName and returns its
+// handle, or INVALID_HANDLE_VALUE when the folder takes no new file; a name
+// already taken, by a file or a folder, is passed over, never reused.
+HANDLE CreateTemporary(const AnsiString &FileName, const AnsiString &ShownName,
+                       TemporaryFile &Temporary) {
   for (int Attempt = 0; Attempt < kTemporaryNames; Attempt++) {
     AnsiString Name = TemporaryName(FileName, Attempt);
     if (Exists(Name)) continue;
@@ -88,8 +88,7 @@ bool CreateTemporary(const AnsiString &FileName, const AnsiString &ShownName,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (Handle != INVALID_HANDLE_VALUE) {
       Temporary.Name = Name;
-      Temporary.Handle = Handle;
-      return true;
+      return Handle;
     }
     DWORD Error = GetLastError();
     if (Error == ERROR_FILE_EXISTS || Error == ERROR_ALREADY_EXISTS) continue;
@@ -98,7 +97,7 @@ bool CreateTemporary(const AnsiString &FileName, const AnsiString &ShownName,
     // short in place too.
     if (Error == ERROR_ACCESS_DENIED || Error == ERROR_FILE_NOT_FOUND ||
         Error == ERROR_PATH_NOT_FOUND)
-      return false;
+      return INVALID_HANDLE_VALUE;
     break;
   }
   throw EFCreateError(ShownName);
@@ -135,13 +134,14 @@ void ReplaceFileContent(const AnsiString &FileName, const AnsiString &Content) {
   const AnsiString Target = FinalPathOf(FileName);
   RemoveLeftovers(Target);
   TemporaryFile Temporary;
-  if (!CreateTemporary(Target, FileName, Temporary)) {
+  HANDLE Handle = CreateTemporary(Target, FileName, Temporary);
+  if (Handle == INVALID_HANDLE_VALUE) {
     // A folder that takes no new file: keep working as a plain rewrite.
     RewriteInPlace(FileName, Content);
     return;
   }
   {
-    TFileStream Stream(Temporary.Handle);
+    TFileStream Stream(Handle);  // it owns the handle
     Stream.WriteBuffer(Content.data(), Content.size());
     if (!Stream.Flush()) throw EWriteError();
   }
