@@ -31,7 +31,7 @@ TEST(HistoryFile, LiesBesideTheProgramWithTheDatExtension) {
     SCOPED_TRACE(c.program);
     sim::Reset();
     sim::SetModuleFileName(c.program);
-    const AnsiString Read = OpenHistory(HistoryLockName);
+    const THistoryRead Read = OpenHistory(HistoryLockName);
     EXPECT_EQ(HistoryFileName, c.history);
     EXPECT_EQ(sim::FileBytes(c.history), "");  // created empty
     SaveHistory(HistoryLockName, Read, "");
@@ -74,7 +74,7 @@ TEST(HistoryFile, PromotionAndTrimKeepTheMostRecentFour) {
     SCOPED_TRACE(c.name);
     sim::Reset();
     if (!c.file.empty()) sim::PutFile("C:\\tools\\tobrel.dat", c.file);
-    const AnsiString Read = OpenHistory(HistoryLockName);
+    const THistoryRead Read = OpenHistory(HistoryLockName);
     PromoteQuery(c.query);
     EXPECT_EQ(HistoryLines(), c.offered);
     TrimHistory();
@@ -87,7 +87,7 @@ TEST(HistoryFile, PromotionAndTrimKeepTheMostRecentFour) {
 TEST(HistoryFile, IsReplacedOnce) {
   sim::Reset();
   sim::PutFile("C:\\tools\\tobrel.dat", "a\r\n");
-  const AnsiString Read = OpenHistory(HistoryLockName);
+  const THistoryRead Read = OpenHistory(HistoryLockName);
   PromoteQuery("b");
   TrimHistory();
   SaveHistory(HistoryLockName, Read, "b");

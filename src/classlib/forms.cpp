@@ -50,11 +50,13 @@ void TForm::CreateWnd() {
                   Width, Height, nullptr, nullptr, Class.hInstance, this);
 }
 
-// Scaled for the whole system so far; a monitor of another scale gets no
-// WM_DPICHANGED for a window opened on it. Only a form that is shown needs
-// it, so a run that never shows one does not pay for it.
+// From the pixels per inch it was designed at to the screen's, then to the
+// monitor's it opened on, which gets no WM_DPICHANGED for a window opened
+// there. Only a form that is shown needs it, so a run that never shows one
+// does not pay for it.
 void TForm::FitToMonitor() {
-  if (ScaleTo(WindowPixelsPerInch(FHandle)))
+  const bool ToScreen = ScaleTo(ScreenPixelsPerInch());
+  if (ScaleTo(WindowPixelsPerInch(FHandle)) || ToScreen)
     SetWindowPos(FHandle, nullptr, 0, 0, Width, Height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -98,7 +100,6 @@ bool TForm::ScaleTo(int Dpi) {
 }
 
 void TForm::AfterConstruction() {
-  ScaleTo(ScreenPixelsPerInch());
   try {
     if (OnCreate) OnCreate(this);
   } catch (const std::exception &Error) {

@@ -22,18 +22,18 @@ class TForm : public TComponent {
   AnsiString Caption;
   TFont Font;
   // The screen density the sizes above are for: as designed, until
-  // AfterConstruction scales them to the screen's and the first Show to
-  // the monitor's the window is on.
+  // the first Show scales them to the screen's and then to the monitor's
+  // the window is on.
   int PixelsPerInch = 96;
   TNotifyEvent OnCreate;
 
   // The form's window, created hidden on first use.
   HWND Handle();
+  bool HandleAllocated() const { return FHandle != nullptr; }
   // Shows the window; the first time, sized for the monitor it is on.
   void Show();
-  // The end of construction: scales the form from the pixels per inch it
-  // was designed at to the screen's, then runs OnCreate. An error OnCreate
-  // raises is shown in the standard error box and the form is still created.
+  // The end of construction: runs OnCreate. An error OnCreate raises is
+  // shown in the standard error box and the form is still created.
   void AfterConstruction();
   // Size and font from PixelsPerInch to Dpi, rounded; the position stays.
   // False when there is nothing to scale: Dpi unknown (0) or the same.

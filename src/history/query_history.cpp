@@ -38,6 +38,13 @@ struct Finalization {
   }
 } UnitFinalization;
 
+// FNV-1a: a change another run's save makes is all but sure to change it.
+THistoryRead FingerprintOf(const AnsiString &Bytes) {
+  unsigned long long Hash = 14695981039346656037ull;
+  for (unsigned char Byte : Bytes) Hash = (Hash ^ Byte) * 1099511628211ull;
+  return {Bytes.size(), Hash};
+}
+
 void CreateEmptyFile(const AnsiString &FileName) {
   TextFile F;
   AssignFile(F, FileName);
@@ -47,15 +54,20 @@ void CreateEmptyFile(const AnsiString &FileName) {
 
 }  // namespace
 
-AnsiString OpenHistory(const char *LockName) {
+THistoryRead OpenHistory(const char *LockName) {
   HistoryFileName = ChangeFileExt(ParamStr(0), ".dat");
   TMutexHold Lock(LockName, kHistoryLockWaitMs);
   if (!FileExists(HistoryFileName)) CreateEmptyFile(HistoryFileName);
+  AnsiString Bytes;
+  {
+    // Others may read it meanwhile, but not write it.
+    TFileStream Stream(HistoryFileName, fmOpenRead | fmShareDenyWrite);
+    Bytes = Stream.ReadAll();
+  }
   auto Loaded = std::make_unique<TStringList>();
-  Loaded->LoadFromFile(HistoryFileName);
-  AnsiString ReadText = Loaded->Text();
+  Loaded->SetText(Bytes);
   History = Loaded.release();
-  return ReadText;
+  return FingerprintOf(Bytes);
 }
 
 void PromoteQuery(const AnsiString &Query) { Promote(*History, Query); }
@@ -67,16 +79,17 @@ void ApplyQuery(TStringList &Lines, const AnsiString &Query) {
   Trim(Lines);
 }
 
-void SaveHistory(const char *LockName, const AnsiString &ReadText, const AnsiString &Query) {
+void SaveHistory(const char *LockName, const THistoryRead &Read, const AnsiString &Query) {
   // Released whether or not the write succeeds.
   std::unique_ptr<TStringList> Saved(History);
   History = nullptr;
   TMutexHold Lock(LockName, kHistoryLockWaitMs);
-  AnsiString Current;
-  if (ReadWholeFile(HistoryFileName, Current)) {
-    auto Now = std::make_unique<TStringList>();
-    Now->SetText(Current);
-    if (Now->Text() != ReadText) {
+  {
+    // The bytes are compared before any line is made of them.
+    AnsiString Current;
+    if (ReadWholeFile(HistoryFileName, Current) && FingerprintOf(Current) != Read) {
+      auto Now = std::make_unique<TStringList>();
+      Now->SetText(Current);
       ApplyQuery(*Now, Query);
       Saved = std::move(Now);
     }

@@ -7,10 +7,18 @@
 extern AnsiString HistoryFileName;  // the program file's path with ".dat"
 extern TStringList *History;        // line 0 is the most recent query
 
+// What a run read of the file, by which its save tells whether another run
+// saved since: the bytes' size and hash, not a second copy of them.
+struct THistoryRead {
+  size_t Size = 0;
+  unsigned long long Hash = 0;
+  bool operator==(const THistoryRead &) const = default;
+};
+
 // Finds the file (creating an empty one when there is none) and loads it,
 // under LockName, which every run takes for the short moments it reads and
-// writes the file. Returns the file's text as read.
-AnsiString OpenHistory(const char *LockName);
+// writes the file.
+THistoryRead OpenHistory(const char *LockName);
 // Moves a line equal to Query in any letter case to the top, or puts a
 // non-empty Query there.
 void PromoteQuery(const AnsiString &Query);
@@ -19,6 +27,6 @@ void TrimHistory();
 // Both, on Lines: what a run that finds Lines in the file saves for Query.
 void ApplyQuery(TStringList &Lines, const AnsiString &Query);
 // Writes the file and releases History. When another run has saved since
-// the file was read as ReadText, Query goes on top of what that run left
+// the file was read as Read, Query goes on top of what that run left
 // instead, so neither run's query is lost.
-void SaveHistory(const char *LockName, const AnsiString &ReadText, const AnsiString &Query);
+void SaveHistory(const char *LockName, const THistoryRead &Read, const AnsiString &Query);

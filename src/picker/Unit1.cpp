@@ -61,7 +61,7 @@ void Ttobrel::FormCreate(TObject * /*Sender*/) {
   AddWordEntries(QueryText);
   AddEntry("-", false, nullptr);
 
-  AnsiString ReadText = OpenHistory(HistoryLockName);
+  THistoryRead Read = OpenHistory(HistoryLockName);
   PromoteQuery(QueryText);
   AddHistoryEntries();
   TrimHistory();
@@ -71,7 +71,7 @@ void Ttobrel::FormCreate(TObject * /*Sender*/) {
   if (!OtherRuns.AskedToGiveWay()) ShowMenu(Point);
 
   Application->ShowMainForm = false;
-  SaveHistory(HistoryLockName, ReadText, QueryText);
+  SaveHistory(HistoryLockName, Read, QueryText);
   Application->Terminate();
 }
 

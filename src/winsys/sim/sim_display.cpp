@@ -20,6 +20,7 @@ int LiveScreenDCs() { return static_cast<int>(W().screenDCs.size()); }
 // Screen contexts are handles of their own, as on Windows; nothing draws
 // on them.
 HDC WINAPI GetDC(HWND hWnd) {
+  Log("GetDC");
   if (hWnd != nullptr) return nullptr;  // only the screen's is simulated
   const UINT_PTR h = NewHandle();
   W().screenDCs.insert(h);
