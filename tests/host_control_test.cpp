@@ -20,7 +20,7 @@ class HostControl : public ::testing::Test {
   // may not be read.
   static std::optional<AnsiString> Capture() {
     if (!ActivateHost()) return std::nullopt;
-    return CaptureQueryText(ProgramFormClass, CaptureLockName);
+    return CaptureQueryText(ProgramFormClass, CaptureLockName, nullptr);
   }
 };
 

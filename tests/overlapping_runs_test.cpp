@@ -1,6 +1,7 @@
 // Runs of the program that overlap take turns for the history file: every
 // run's query reaches it, whatever step another run saves at, and none
 // meets another's open file.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -162,4 +163,24 @@ TEST_F(OverlappingRuns, TwoRunsStartedTogetherFindEachOther) {
   EXPECT_EQ(sim::TextOf(Host.field), "mine");
   EXPECT_EQ(History(), kStart);
   EXPECT_TRUE(sim::Beeps().empty());
+}
+
+// With nothing to wait for, the path to Alt+K is nearly the bare one: the
+// run becomes findable by a message-only window, under its start-up lock,
+// and takes the capture lock, but makes its form's window, and asks the
+// screen's scale, only once the host has the keys or later.
+TEST_F(OverlappingRuns, NothingIsMadeBeforeAltKThatTheRunDoesNotNeedThen) {
+  sim::StartHost("mine");
+  EXPECT_EQ(Run("1 1"), 0);
+  const std::vector<std::string> &Journal = sim::Journal();
+  const auto AltK = std::find(Journal.begin(), Journal.end(), "keybd_event 12 down");
+  ASSERT_NE(AltK, Journal.end());
+  Lines Before;
+  for (auto Line = Journal.begin(); Line != AltK; ++Line)
+    if (Line->rfind("CreateMutexA", 0) == 0 || Line->rfind("CreateWindowExA", 0) == 0 ||
+        Line->rfind("GetDC", 0) == 0)
+      Before.push_back(*Line);
+  EXPECT_EQ(Before, (Lines{std::string("CreateMutexA ") + StartUpLockName,
+                           std::string("CreateWindowExA ") + RunWindowClass,
+                           std::string("CreateMutexA ") + CaptureLockName}));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "journal.h"
+#include "picker/run_identity.h"
 #include "sim/sim.h"
 
 namespace {
@@ -359,8 +360,8 @@ TEST_F(SimDesktop, AnotherRunEndingInFrontHandsTheActivationToTheDesktopLater) {
   const sim::Host host = sim::StartHost("query");
   const HWND form = sim::StartOtherRun(true, "C:\\t.dat", "saved");
   DWORD_PTR answer = 0;
-  SendMessageTimeoutA(form, RegisterWindowMessageA("Ttobrel.GiveWay"), 0, 0, SMTO_ABORTIFHUNG, 1000,
-                      &answer);
+  SendMessageTimeoutA(form, RegisterWindowMessageA(GiveWayMessageName), 0, 0, SMTO_ABORTIFHUNG,
+                      1000, &answer);
   ASSERT_TRUE(sim::OtherRunEnded());
   EXPECT_TRUE(SetForegroundWindow(host.window));
   EXPECT_EQ(GetForegroundWindow(), host.window);
@@ -798,13 +799,15 @@ TEST_F(SimDesktop, AMutexLeftByADeadProcessIsAbandonedToTheNextWaiter) {
 TEST_F(SimDesktop, AnotherRunGivesWayOnlyFromItsMenu) {
   // Registered by its name, as the program does; another message is not
   // the request.
-  const UINT kRegisteredMessage = RegisterWindowMessageA("Ttobrel.GiveWay");
+  const UINT kRegisteredMessage = RegisterWindowMessageA(GiveWayMessageName);
   const UINT kOther = RegisterWindowMessageA("SomethingElse");
   for (bool inMenu : {true, false}) {
     SCOPED_TRACE(inMenu ? "in its menu" : "showing its error form");
     sim::Reset();
     const HWND form = sim::StartOtherRun(inMenu, "C:\\t.dat", "saved");
-    EXPECT_EQ(FindWindowExA(nullptr, nullptr, "Ttobrel", nullptr), form);
+    // Found among the message-only windows, not the top-level ones.
+    EXPECT_EQ(FindWindowExA(HWND_MESSAGE, nullptr, RunWindowClass, nullptr), form);
+    EXPECT_EQ(FindWindowExA(nullptr, nullptr, RunWindowClass, nullptr), nullptr);
     DWORD process = 0;
     GetWindowThreadProcessId(form, &process);
     HANDLE running = OpenProcess(SYNCHRONIZE, FALSE, process);
@@ -817,7 +820,8 @@ TEST_F(SimDesktop, AnotherRunGivesWayOnlyFromItsMenu) {
     EXPECT_EQ(answer, inMenu ? 1u : 0u);
     EXPECT_EQ(WaitForSingleObject(running, 1000), inMenu ? WAIT_OBJECT_0 : WAIT_TIMEOUT);
     EXPECT_EQ(sim::FileBytes("C:\\t.dat").has_value(), inMenu);
-    EXPECT_EQ(FindWindowExA(nullptr, nullptr, "Ttobrel", nullptr), inMenu ? nullptr : form);
+    EXPECT_EQ(FindWindowExA(HWND_MESSAGE, nullptr, RunWindowClass, nullptr),
+              inMenu ? nullptr : form);
     EXPECT_TRUE(CloseHandle(running));
   }
 }

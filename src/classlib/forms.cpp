@@ -108,8 +108,6 @@ void TForm::AfterConstruction() {
   }
 }
 
-bool TForm::HandleMessage(UINT, WPARAM, LPARAM, LRESULT &) { return false; }
-
 LRESULT CALLBACK TForm::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
   if (Message == WM_NCCREATE) {
     auto *Form = static_cast<TForm *>(reinterpret_cast<CREATESTRUCTA *>(LParam)->lpCreateParams);
@@ -118,8 +116,6 @@ LRESULT CALLBACK TForm::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPA
   }
   auto *Form = reinterpret_cast<TForm *>(GetWindowLongPtrA(Window, GWLP_USERDATA));
   if (Form) {
-    LRESULT Result = 0;
-    if (Form->HandleMessage(Message, WParam, LParam, Result)) return Result;
     switch (Message) {
       case WM_CLOSE:
         if (Application->MainForm() == Form) Application->Terminate();

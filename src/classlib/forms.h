@@ -40,11 +40,8 @@ class TForm : public TComponent {
   bool ScaleTo(int Dpi);
   // True once OnCreate has raised an error.
   bool CreateFailed() const { return FCreateFailed; }
-  const AnsiString &WindowClassName() const { return FWindowClassName; }
 
  protected:
-  // A message for the form itself; true when handled, with its Result.
-  virtual bool HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT &Result);
   // Makes the window. A form that must act as soon as its window exists
   // does so after calling this.
   virtual void CreateWnd();

@@ -79,12 +79,13 @@ bool KeepHostInFront() {
 // tells that thread's focus at once, keys handled or not. So a host that
 // does not even answer within its time for the keys is busy: once it
 // answers, it gets that time again. False when it does not answer.
-bool GiveHostTimeForTheKeys() {
+bool GiveHostTimeForTheKeys(const TNotifyEvent &Meanwhile) {
   DWORD Start = GetTickCount();
   if (HostWindow && !HostAnswers(HostWindow, kKeyTimeMs)) {
     if (!HostAnswers(HostWindow)) return false;
     Start = GetTickCount();
   }
+  if (Meanwhile) Meanwhile(nullptr);
   const DWORD Spent = GetTickCount() - Start;
   if (Spent < kKeyTimeMs) Sleep(kKeyTimeMs - Spent);
   return true;
@@ -142,11 +143,12 @@ bool ModifierKeysDown() {
   return false;
 }
 
-std::optional<AnsiString> CaptureQueryText(const char *ProgramFormClass, const char *CaptureLock) {
+std::optional<AnsiString> CaptureQueryText(const char *ProgramFormClass, const char *CaptureLock,
+                                           const TNotifyEvent &WhileHostMovesItsFocus) {
   TMutexHold Lock(CaptureLock, kCaptureLockWaitMs);
   if (!KeepHostInFront()) return std::nullopt;
   PressAltK();
-  if (!GiveHostTimeForTheKeys() || !KeepHostInFront()) return std::nullopt;
+  if (!GiveHostTimeForTheKeys(WhileHostMovesItsFocus) || !KeepHostInFront()) return std::nullopt;
 
   HWND Focus = GetForeignFocus();
   // Only a control inside the host's window holds its query: never that

@@ -26,8 +26,10 @@ bool ModifierKeysDown();
 // brought in front, is disabled (its own dialog is up), does not answer in
 // time, or Alt+K left the focus outside its window's controls. Runs of the
 // program take turns for it under CaptureLock; the caption of a form of
-// class ProgramFormClass, any run's, is never read.
-std::optional<AnsiString> CaptureQueryText(const char *ProgramFormClass, const char *CaptureLock);
+// class ProgramFormClass, any run's, is never read. WhileHostMovesItsFocus
+// runs in the time the host has for the keys, which it takes no more of.
+std::optional<AnsiString> CaptureQueryText(const char *ProgramFormClass, const char *CaptureLock,
+                                           const TNotifyEvent &WhileHostMovesItsFocus);
 
 // The control with the keyboard focus in the foreground window's thread,
 // or 0.

@@ -52,7 +52,10 @@ void Ttobrel::FormCreate(TObject * /*Sender*/) {
     EndWithoutMenu();
     return;
   }
-  std::optional<AnsiString> Captured = CaptureQueryText(ProgramFormClass, CaptureLockName);
+  // The form's window is made while the host moves its focus: nothing
+  // before Alt+K waits for it.
+  std::optional<AnsiString> Captured =
+      CaptureQueryText(ProgramFormClass, CaptureLockName, Handler(this, &Ttobrel::MakeWindow));
   if (!Captured) {
     EndWithoutMenu();
     return;
@@ -109,13 +112,11 @@ void Ttobrel::EndWithoutMenu() {
   Application->ShowMainForm = false;
 }
 
+void Ttobrel::MakeWindow(TObject * /*Sender*/) { Handle(); }
+
 void Ttobrel::CreateWnd() {
   TForm::CreateWnd();
   GiveShortcutKeyBack(Handle());
-}
-
-bool Ttobrel::HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT &Result) {
-  return OtherRuns.Answer(Message, Result) || TForm::HandleMessage(Message, WParam, LParam, Result);
 }
 
 // One entry per piece between single-byte spaces, in text order; always at

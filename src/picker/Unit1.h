@@ -16,7 +16,6 @@ class Ttobrel : public TForm {
   void NewItemPopClick(TObject *Sender);
 
  protected:
-  bool HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT &Result) override;
   void CreateWnd() override;
 
  private:
@@ -24,6 +23,7 @@ class Ttobrel : public TForm {
   POINT PopupPoint();
   bool WaitForHotkeyRelease();
   void EndWithoutMenu();
+  void MakeWindow(TObject *Sender);
   void AddWordEntries(const AnsiString &QueryText);
   void AddHistoryEntries();
   void AddEntry(const AnsiString &Text, bool IsRadio, TNotifyEvent Action);

@@ -10,11 +10,15 @@
 class TOtherRuns {
  public:
   explicit TOtherRuns(TForm &Form) : FForm(Form) {}
+  ~TOtherRuns();
+  TOtherRuns(const TOtherRuns &) = delete;
+  TOtherRuns &operator=(const TOtherRuns &) = delete;
 
-  // Asks every other run's form to give way and waits, at most a second
-  // each, for those that do to end. One that does not answer in time is
-  // asked again through its queue. Makes this run's form findable on the
-  // way, so later runs find this one.
+  // Asks every other run to give way and waits, at most a second each, for
+  // those that do to end. One that does not answer in time is asked again
+  // through its queue. Makes this run findable on the way, so later runs
+  // find this one: by a message-only window, which costs next to nothing,
+  // so that the form's own window waits until the run needs it.
   void CloseTheirMenus();
 
   // Takes a later run's request that was sent or posted meanwhile (when
@@ -23,12 +27,14 @@ class TOtherRuns {
   bool AskedToGiveWay();
   bool GaveWay() const { return FGaveWay; }
 
-  // The form's answer to a message: true, with Result, when it was a later
-  // run's request. The run closes its menu, or never opens it, and answers
-  // TRUE; showing an error, it answers FALSE and stays.
-  bool Answer(UINT Message, LRESULT &Result);
-
  private:
+  static LRESULT CALLBACK RunWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+  void BecomeFindable();
+  // A later run's request: the run closes its menu, or never opens it, and
+  // answers TRUE; showing an error, it answers FALSE and stays.
+  LRESULT GiveWay();
+
   TForm &FForm;  // we don't own it
+  HWND FRunWindow = nullptr;
   bool FGaveWay = false;
 };

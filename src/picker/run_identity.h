@@ -5,6 +5,9 @@
 #pragma once
 
 constexpr char ProgramFormClass[] = "Ttobrel";
+// A message-only window of every run, by which runs find each other and
+// which takes the request to give way.
+constexpr char RunWindowClass[] = "Ttobrel.Run";
 constexpr char GiveWayMessageName[] = "Ttobrel.GiveWay";
 // Looking for the other runs and making one's own form findable.
 constexpr char StartUpLockName[] = "Ttobrel.StartUp";

@@ -163,12 +163,13 @@ constexpr DWORD kOtherRunThread = 4;
 void OtherRunsSaveAs(std::string (*rule)(const std::string &fileBytes, const std::string &query));
 
 // An earlier run in a process of its own, with its form (caption "tobrel")
-// as the foreground window. In its menu (`inMenu`) the form is hidden;
-// asked to give way, that run closes its menu as Escape would, saves
-// `query` to `historyFile` and ends. Otherwise it shows its error form and
-// answers no. When it ends in front, the system hands the activation to
-// the desktop's window (on kDesktopThread) by itself, once the clock next
-// moves, whatever was brought forward meanwhile.
+// as the foreground window and its message-only run window, which it
+// returns. In its menu (`inMenu`) the form is hidden; asked to give way,
+// that run closes its menu as Escape would, saves `query` to `historyFile`
+// and ends. Otherwise it shows its error form and answers no. When it ends
+// in front, the system hands the activation to the desktop's window (on
+// kDesktopThread) by itself, once the clock next moves, whatever was
+// brought forward meanwhile.
 HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::string &query);
 bool OtherRunEnded();
 // The earlier run stops, as a stopped or hung process: what is sent to it

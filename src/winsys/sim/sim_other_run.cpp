@@ -27,12 +27,13 @@ UINT GiveWayMessage() { return RegisterWindowMessageA(GiveWayMessageName); }
 
 bool ProgramHolds(const std::string &lockName) { return W().mutexOwners.count(lockName) != 0; }
 
-// The program's form, once it has made it.
-HWND ProgramForm() {
+// The program's message-only window, by which other runs find it, once it
+// has made it.
+HWND ProgramRunWindow() {
   for (const auto &entry : W().windows) {
     const WindowRec &w = entry.second;
-    if (w.thread == kProgramThread && w.alive && w.created && w.parent == nullptr &&
-        w.className == ProgramFormClass)
+    if (w.thread == kProgramThread && w.alive && w.created && w.parent == HWND_MESSAGE &&
+        w.className == RunWindowClass)
       return w.hwnd;
   }
   return nullptr;
@@ -70,11 +71,13 @@ class EarlierRun : public Peer {
     form_ = NewForeignWindow(kOtherRunThread, nullptr, ProgramFormClass, "tobrel", false);
     KnownWindow(form_)->visible = !inMenu;
     KnownWindow(form_)->everShown = !inMenu;
+    runWindow_ = NewForeignWindow(kOtherRunThread, HWND_MESSAGE, RunWindowClass, "", false);
+    KnownWindow(runWindow_)->visible = KnownWindow(runWindow_)->everShown = false;
     W().foreground = form_;
     W().focus[kOtherRunThread] = form_;
   }
 
-  HWND Form() const { return form_; }
+  HWND RunWindow() const { return runWindow_; }
   bool Ended() const { return ended_; }
   void Stop() { stopped_ = true; }
   void EndLate() { endsLate_ = true; }
@@ -91,7 +94,7 @@ class EarlierRun : public Peer {
     if (closing_ && !ended_ && W().slept >= endsAt_) End();
   }
   std::optional<Reply> Sent(HWND window, UINT msg) override {
-    if (ended_ || window != form_) return std::nullopt;
+    if (ended_ || window != runWindow_) return std::nullopt;
     Reply reply;
     if (stopped_) {
       reply.waitMs = kForever;
@@ -101,7 +104,7 @@ class EarlierRun : public Peer {
     return reply;
   }
   bool Posted(HWND window, UINT msg) override {
-    if (ended_ || window != form_) return false;
+    if (ended_ || window != runWindow_) return false;
     if (msg == GiveWayMessage()) askedByPost_ = true;
     return true;
   }
@@ -128,7 +131,8 @@ class EarlierRun : public Peer {
     Log("other run ends");
   }
 
-  HWND form_ = nullptr;
+  HWND form_ = nullptr;       // hidden in its menu, shown with its error
+  HWND runWindow_ = nullptr;  // message-only, as the program's
   bool inMenu_;
   std::string historyFile_;
   std::string query_;
@@ -153,7 +157,7 @@ class LaterRun : public Peer {
     if (how_ == How::kPosts || (how_ == How::kPostsInItsMenu && wait == Wait::kMenu)) PostIt();
   }
   void ProgramSearches(const std::string &className) override {
-    if (how_ == How::kStartsTogether && !done_ && className == ProgramFormClass &&
+    if (how_ == How::kStartsTogether && !done_ && className == RunWindowClass &&
         !ProgramHolds(StartUpLockName))
       LookForOtherRuns();
   }
@@ -163,23 +167,23 @@ class LaterRun : public Peer {
 
  private:
   void Ask() {
-    WindowRec *form = LiveWindow(ProgramForm());
-    if (form == nullptr) return;  // not yet findable: it asks at the next chance
+    WindowRec *window = LiveWindow(ProgramRunWindow());
+    if (window == nullptr) return;  // not yet findable: it asks at the next chance
     done_ = true;
     Log("later run asks");
-    answer_ = CallProgramWindow(*form, GiveWayMessage(), 0, 0);
+    answer_ = CallProgramWindow(*window, GiveWayMessage(), 0, 0);
   }
 
   void PostIt() {
-    HWND form = ProgramForm();
-    if (form == nullptr) return;
+    HWND window = ProgramRunWindow();
+    if (window == nullptr) return;
     done_ = true;
     Log("later run posts its request");
-    Post(form, GiveWayMessage(), 0, 0);
+    Post(window, GiveWayMessage(), 0, 0);
   }
 
   void LookForOtherRuns() {
-    if (ProgramForm() != nullptr) {
+    if (ProgramRunWindow() != nullptr) {
       Ask();
       return;
     }
@@ -291,7 +295,7 @@ namespace sim {
 void OtherRunsSaveAs(SaveRule rule) { TheSaveRule() = rule; }
 
 HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::string &query) {
-  return AddPeer<EarlierRun>(inMenu, historyFile, query).Form();
+  return AddPeer<EarlierRun>(inMenu, historyFile, query).RunWindow();
 }
 
 bool OtherRunEnded() {

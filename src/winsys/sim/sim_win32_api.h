@@ -196,6 +196,9 @@ enum TOKEN_INFORMATION_CLASS { TokenIntegrityLevel = 25 };
 #define EM_REPLACESEL 0x00C2
 #define SMTO_ABORTIFHUNG 0x0002
 
+// The parent of message-only windows.
+#define HWND_MESSAGE (reinterpret_cast<HWND>(static_cast<LONG_PTR>(-3)))
+
 // Window styles and ShowWindow.
 #define WS_VISIBLE 0x10000000L
 #define WS_POPUP 0x80000000L

@@ -148,10 +148,11 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;
   }
-  if (hWndParent != nullptr && LiveWindow(hWndParent) == nullptr) {
+  if (hWndParent != nullptr && hWndParent != HWND_MESSAGE && LiveWindow(hWndParent) == nullptr) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
+  Log(std::string("CreateWindowExA ") + cls->name);
   HWND h = AsHandle<HWND>(NewHandle());
   WindowRec &w = W().windows[HandleValue(h)];
   w.hwnd = h;
@@ -314,7 +315,8 @@ HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR) {
 // By class only, as FindWindowA.
 HWND WINAPI FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass, LPCSTR) {
   Log(std::string("FindWindowExA ") + (lpszClass != nullptr ? lpszClass : ""));
-  if (hWndParent == nullptr) ProgramSearches(lpszClass != nullptr ? lpszClass : "");
+  if (hWndParent == nullptr || hWndParent == HWND_MESSAGE)
+    ProgramSearches(lpszClass != nullptr ? lpszClass : "");
   return FindChild(hWndParent, hWndChildAfter, lpszClass);
 }
 
