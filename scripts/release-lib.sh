@@ -52,3 +52,14 @@ release_expect_entries() {
     return 1
   fi
 }
+
+# Fails unless the guide's line 2 points to the line where its English half
+# begins: edits to the Japanese half move it.
+release_expect_english_pointer() {
+  local guide="$1" line
+  line="$(sed -n '2s/.*from line \([0-9]*\).*/\1/p' "$guide")"
+  if [ -z "$line" ] || ! sed -n "$((line + 1))p" "$guide" | grep -q 'English guide'; then
+    echo "release: line 2 of the guide points to line ${line:-?}, not to where the English half begins" >&2
+    return 1
+  fi
+}

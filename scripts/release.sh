@@ -29,6 +29,7 @@ name="$(basename "$zip")"
 cp "$zip" "$out/$name"
 (cd "$out" && sha256sum "$name" >SHA256SUMS)
 release_expect_entries "$out/$name"
+release_expect_english_pointer "$root/docs/readme.txt"
 
 if [ "$check" -eq 1 ]; then
   # Another folder, with a path of another length, catches a build path
