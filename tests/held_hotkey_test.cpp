@@ -69,7 +69,7 @@ TEST_F(ProgramRun, ALaterRunStartedByTheHeldKeysTakesOverBeforeAnythingIsPressed
   const sim::Host Host = sim::StartHost("red green");
   sim::HoldKey(VK_LCONTROL, 500);
   sim::HoldKey(VK_LMENU, 500);
-  sim::LaterRunAsks();
+  sim::LaterRunAsks(true);
   EXPECT_EQ(Run("1 1"), 0);
 
   EXPECT_EQ(sim::LaterRunAnswer(), TRUE);

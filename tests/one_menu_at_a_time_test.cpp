@@ -123,23 +123,28 @@ TEST_F(ProgramRun, AStoppedRunIsAskedThroughItsQueueAndItsMenuClosesWhenItComesB
 TEST_F(ProgramRun, ARequestPostedByALaterRunEndsTheRunAsEscapeWould) {
   struct Case {
     const char *name;
-    bool whileInItsMenu;
+    sim::Posted when;
     size_t menus;
+    std::string file;
   } cases[] = {
+      // It never presses Alt+K, which would reach the later run's host.
+      {"posted before its capture: it reads nothing", sim::Posted::kBeforeItsCapture, 0, "<none>"},
       // Its menu would take the foreground from the later run's capture.
-      {"posted before its menu: it opens none", false, 0},
-      {"posted while its menu was open: the menu closes", true, 1},
+      {"posted before its menu: it opens none", sim::Posted::kBeforeItsMenu, 0, "red green\r\n"},
+      {"posted while its menu was open: the menu closes", sim::Posted::kInItsMenu, 1,
+       "red green\r\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     NewProcess();
     const sim::Host Host = sim::StartHost("red green");
     sim::ChooseEntry(1);
-    sim::LaterRunPostsItsRequest(c.whileInItsMenu);
+    sim::LaterRunPostsItsRequest(c.when);
     EXPECT_EQ(Run("1 1"), 0);
+    EXPECT_EQ(JournalCount("keybd_event"), c.when == sim::Posted::kBeforeItsCapture ? 0 : 4);
     EXPECT_EQ(sim::Menus().size(), c.menus);
     EXPECT_EQ(sim::TextOf(Host.field), "red green");
-    EXPECT_EQ(History(), "red green\r\n");
+    EXPECT_EQ(History(), c.file);
     EXPECT_FALSE(AnyWindowShown());
   }
 }

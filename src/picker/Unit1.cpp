@@ -96,7 +96,9 @@ POINT Ttobrel::PopupPoint() {
 // repeating, asked this one to give way meanwhile.
 bool Ttobrel::WaitForHotkeyRelease() {
   const DWORD Start = GetTickCount();
-  while (ModifierKeysDown() && !OtherRuns.AskedToGiveWay()) {
+  // A request that came while this run was still asking the others is
+  // taken first, keys held or not: a run asked never presses Alt+K.
+  while (!OtherRuns.AskedToGiveWay() && ModifierKeysDown()) {
     if (GetTickCount() - Start >= kKeyWaitMs) return false;
     Sleep(kKeyPollMs);
   }

@@ -191,14 +191,16 @@ void AnotherRunSaves(int atFileOperation, const std::string &historyFile, const 
                      const std::string &lockName);
 
 // A later run, started while this one waits in its next menu or message
-// box, or lets messages in with PeekMessageA, asks it to give way: it sends
-// the program's request to the program's form, as the program itself does.
-void LaterRunAsks();
+// box, or, `duringTheKeyWait`, while it waits for the hotkey to be let go
+// and lets messages in with PeekMessageA, asks it to give way: it sends the
+// program's request to the program's run window, as the program does.
+void LaterRunAsks(bool duringTheKeyWait = false);
 // The same, but the request was posted, by a later run whose sent request
-// this one did not answer in time, while it was stopped or busy before
-// its menu or, `whileInItsMenu`, in it. It waits in the queue until the
-// program takes it.
-void LaterRunPostsItsRequest(bool whileInItsMenu);
+// this one did not answer in time, while it was stopped or busy: before its
+// capture (Alt+K), after it but before its menu, or in its menu. It waits
+// in the queue until the program takes it.
+enum class Posted { kBeforeItsCapture, kBeforeItsMenu, kInItsMenu };
+void LaterRunPostsItsRequest(Posted when);
 // A later run started together with this one: it looks for other runs'
 // forms under the start-up lock the moment it can take it, so while the
 // program holds it, when the program lets go. Finding the program's form,

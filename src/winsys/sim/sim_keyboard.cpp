@@ -58,6 +58,7 @@ void WINAPI keybd_event(BYTE bVk, BYTE, DWORD dwFlags, ULONG_PTR) {
   char line[40];
   std::snprintf(line, sizeof line, "keybd_event %02X %s", bVk, up ? "up" : "down");
   Log(line);
+  W().programPressedKeys = true;
   if (up) {
     W().pressedKeys.erase(bVk);
   } else {

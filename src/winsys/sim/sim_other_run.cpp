@@ -146,15 +146,25 @@ class EarlierRun : public Peer {
 
 class LaterRun : public Peer {
  public:
-  enum class How { kAsks, kPosts, kPostsInItsMenu, kStartsTogether };
+  enum class How {
+    kAsks,
+    kAsksInTheKeyWait,
+    kPostsBeforeItsCapture,
+    kPostsBeforeItsMenu,
+    kPostsInItsMenu,
+    kStartsTogether
+  };
   explicit LaterRun(How how) : how_(how) {}
 
   std::optional<LRESULT> Answer() const { return answer_; }
 
   void ProgramWaits(Wait wait) override {
     if (done_ || wait == Wait::kMessages) return;
-    if (how_ == How::kAsks) Ask();
-    if (how_ == How::kPosts || (how_ == How::kPostsInItsMenu && wait == Wait::kMenu)) PostIt();
+    if (how_ == How::kAsksInTheKeyWait || (how_ == How::kAsks && wait != Wait::kPeek)) Ask();
+    if (how_ == How::kPostsBeforeItsCapture ||
+        (how_ == How::kPostsBeforeItsMenu && W().programPressedKeys) ||
+        (how_ == How::kPostsInItsMenu && wait == Wait::kMenu))
+      PostIt();
   }
   void ProgramSearches(const std::string &className) override {
     if (how_ == How::kStartsTogether && !done_ && className == RunWindowClass &&
@@ -321,10 +331,16 @@ void AnotherRunSaves(int atFileOperation, const std::string &historyFile, const 
   AddPeer<SavingRun>(at, historyFile, query, lockName);
 }
 
-void LaterRunAsks() { AddPeer<LaterRun>(LaterRun::How::kAsks); }
+void LaterRunAsks(bool duringTheKeyWait) {
+  AddPeer<LaterRun>(duringTheKeyWait ? LaterRun::How::kAsksInTheKeyWait : LaterRun::How::kAsks);
+}
 
-void LaterRunPostsItsRequest(bool whileInItsMenu) {
-  AddPeer<LaterRun>(whileInItsMenu ? LaterRun::How::kPostsInItsMenu : LaterRun::How::kPosts);
+void LaterRunPostsItsRequest(Posted when) {
+  const LaterRun::How how = when == Posted::kBeforeItsCapture
+                                ? LaterRun::How::kPostsBeforeItsCapture
+                            : when == Posted::kBeforeItsMenu ? LaterRun::How::kPostsBeforeItsMenu
+                                                             : LaterRun::How::kPostsInItsMenu;
+  AddPeer<LaterRun>(how);
 }
 
 void LaterRunStartsTogether() { AddPeer<LaterRun>(LaterRun::How::kStartsTogether); }

@@ -103,8 +103,9 @@ struct World {
   HWND foreground = nullptr;
   std::set<std::pair<DWORD, DWORD>> attachments;  // (lower, higher) thread id
   std::deque<KeyInput> hostInput;
-  std::map<BYTE, int> heldKeys;    // by the user: key -> release time
-  std::set<BYTE> pressedKeys;      // by the program, not yet released
+  std::map<BYTE, int> heldKeys;  // by the user: key -> release time
+  std::set<BYTE> pressedKeys;    // by the program, not yet released
+  bool programPressedKeys = false;
   bool activationPending = false;  // handed on once the clock moves
   // How long activating another thread's window takes; the window asked
   // for and when it comes to the front.
