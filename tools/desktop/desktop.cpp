@@ -54,14 +54,18 @@ int RunScenarios(const std::vector<Scenario> &all, const std::string &work,
 }
 
 double NowMs() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return CounterMs(now.QuadPart);
+}
+
+double CounterMs(LONGLONG counter) {
   static const LARGE_INTEGER frequency = [] {
     LARGE_INTEGER f;
     QueryPerformanceFrequency(&f);
     return f;
   }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+  return static_cast<double>(counter) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
 
 std::string JoinPath(const std::string &dir, const std::string &name) {
@@ -311,9 +315,27 @@ void PressKeys(const std::vector<WORD> &keys) {
 
 const char *KeysName(HostKeys keys) { return keys == HostKeys::kAccel ? "accel" : "mnemonic"; }
 
+AltKLog::~AltKLog() { CloseAltKLog(block_, mapping_); }
+
+bool AltKLog::Open(const std::string &name, std::string &error) {
+  block_ = OpenAltKLog(name.c_str(), mapping_);
+  if (!block_) {
+    error = "cannot make the shared memory block " + name + ": " + LastErrorText();
+    return false;
+  }
+  name_ = name;
+  return true;
+}
+
+LONG AltKLog::Count() const { return block_ ? block_->count : 0; }
+
+double AltKLog::LastMs() const { return block_ ? CounterMs(block_->lastCounter) : 0; }
+
 bool Host::Start(const std::string &exe, const std::string &text, const std::string &cwd,
-                 std::string &error, const std::vector<std::string> &later, HostKeys keys) {
-  std::string args = std::string("--keys ") + KeysName(keys) + " --hex " + ToHex(text);
+                 std::string &error, const std::vector<std::string> &later, HostKeys keys,
+                 const AltKLog *altKLog) {
+  std::string args = altKLog ? "--alt-k-log " + altKLog->Name() + " " : "";
+  args += std::string("--keys ") + KeysName(keys) + " --hex " + ToHex(text);
   for (const std::string &next : later) args += " " + ToHex(next);
   return Launch(exe, args, cwd, text, error);
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "alt_k_log.h"
+
 namespace desktop {
 
 // Poll steps and limits: every wait is bounded.
@@ -48,6 +50,9 @@ int RunScenarios(const std::vector<Scenario> &all, const std::string &work,
 // Milliseconds on QueryPerformanceCounter's clock (GetTickCount moves in
 // 16 ms steps).
 double NowMs();
+// A QueryPerformanceCounter value on NowMs's scale; another process's
+// value too, as the counter is the machine's.
+double CounterMs(LONGLONG counter);
 
 std::string JoinPath(const std::string &dir, const std::string &name);
 std::string LastErrorText();
@@ -99,6 +104,7 @@ class Process {
   bool WaitExit(DWORD ms, DWORD &code);
   void Terminate();
   DWORD Pid() const { return info_.dwProcessId; }
+  HANDLE Handle() const { return info_.hProcess; }
   DWORD MainThreadId() const { return info_.dwThreadId; }
   // Its main thread stops handling anything, as a busy or hung one's does,
   // and goes on again. False when the thread cannot be opened.
@@ -150,6 +156,28 @@ const int kHostFieldId = 100;
 const int kHostNoteId = 101;
 const char kHostNoteText[] = "side note";
 
+// The Alt+K log of a host started with one (alt_k_log.h), read from
+// outside: how often its binding has fired, and when it last did.
+class AltKLog {
+ public:
+  AltKLog() = default;
+  ~AltKLog();
+  AltKLog(const AltKLog &) = delete;
+  AltKLog &operator=(const AltKLog &) = delete;
+
+  // Before the host: Host::Start hands it the name.
+  bool Open(const std::string &name, std::string &error);
+  const std::string &Name() const { return name_; }
+  LONG Count() const;
+  // On NowMs's clock.
+  double LastMs() const;
+
+ private:
+  std::string name_;
+  AltKLogBlock *block_ = nullptr;
+  HANDLE mapping_ = nullptr;
+};
+
 // The host program (vqhost): its window, its query field, its focus.
 class Host {
  public:
@@ -159,10 +187,11 @@ class Host {
   Host &operator=(const Host &) = delete;
 
   // Starts vqhost with the field holding exactly `text`; the n-th Alt+K
-  // (n >= 2) first puts later[n - 2] there.
+  // (n >= 2) first puts later[n - 2] there. With `altKLog`, it logs
+  // every Alt+K there.
   bool Start(const std::string &exe, const std::string &text, const std::string &cwd,
              std::string &error, const std::vector<std::string> &later = {},
-             HostKeys keys = HostKeys::kAccel);
+             HostKeys keys = HostKeys::kAccel, const AltKLog *altKLog = nullptr);
   // With words for the command line, as a person would start it.
   bool StartWithWords(const std::string &exe, const std::string &words, const std::string &cwd,
                       std::string &error);

@@ -14,6 +14,12 @@
 //                               default, --keys accel, binds it through an
 //                               accelerator table, which takes Alt+K only with
 //                               no other modifier down.
+//   vqhost.exe --alt-k-log NAME ...
+//                               as above, and each time the Alt+K binding
+//                               fires, the shared memory block NAME
+//                               (tools/desktop/alt_k_log.h) gets the
+//                               QueryPerformanceCounter value and a count,
+//                               for the benchmark's clock
 //
 // Posted kShowDialogMessage (WM_APP + 1), it shows a dialog of its own, as a
 // host does for a long search's options: an owned window with an edit
@@ -26,6 +32,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "../desktop/alt_k_log.h"
 
 namespace {
 
@@ -95,12 +103,17 @@ struct Options {
   // The field's texts, the first at once and each further one at the next
   // Alt+K.
   std::vector<std::string> texts;
+  std::string altKLog;  // the shared memory block's name, or none
 };
 
 // From the part of the command line after the program name. False for an
 // unknown binding or a --hex text that is not hex.
 bool ParseOptions(const char *args, Options &options) {
   std::vector<std::string> words = SplitWords(args);
+  if (words.size() >= 2 && words[0] == "--alt-k-log") {
+    options.altKLog = words[1];
+    words.erase(words.begin(), words.begin() + 2);
+  }
   if (words.size() >= 2 && words[0] == "--keys") {
     if (words[1] == "mnemonic") {
       options.keys = Keys::kMnemonic;
@@ -127,9 +140,13 @@ bool ParseOptions(const char *args, Options &options) {
 
 class HostWindow {
  public:
-  explicit HostWindow(Options options) : keys_(options.keys), texts_(std::move(options.texts)) {}
+  explicit HostWindow(Options options)
+      : keys_(options.keys),
+        texts_(std::move(options.texts)),
+        altKLogName_(std::move(options.altKLog)) {}
   ~HostWindow() {
     if (accel_) DestroyAcceleratorTable(accel_);
+    CloseAltKLog(altKLog_, altKLogMapping_);
   }
   HostWindow(const HostWindow &) = delete;
   HostWindow &operator=(const HostWindow &) = delete;
@@ -149,6 +166,8 @@ class HostWindow {
   }
 
   bool Create(HINSTANCE inst) {
+    if (!altKLogName_.empty() && !(altKLog_ = OpenAltKLog(altKLogName_.c_str(), altKLogMapping_)))
+      return false;
     if (keys_ == Keys::kAccel) {
       ACCEL altK = {FALT | FVIRTKEY, 'K', kFocusFieldCmd};
       accel_ = CreateAcceleratorTableA(&altK, 1);
@@ -245,8 +264,15 @@ class HostWindow {
     SetFocus(edit);
   }
 
-  // The n-th Alt+K (n >= 2) gives the field the n-th text.
+  // Logged where the benchmark asks; the n-th Alt+K (n >= 2) gives the
+  // field the n-th text.
   void AltKSeen() {
+    if (altKLog_) {
+      LARGE_INTEGER now;
+      QueryPerformanceCounter(&now);
+      altKLog_->lastCounter = now.QuadPart;
+      InterlockedIncrement(&altKLog_->count);
+    }
     if (++altKs_ > 1 && altKs_ <= texts_.size()) SetWindowTextA(field_, texts_[altKs_ - 1].c_str());
   }
 
@@ -282,6 +308,9 @@ class HostWindow {
   Keys keys_;
   std::vector<std::string> texts_;
   HACCEL accel_ = nullptr;
+  std::string altKLogName_;
+  AltKLogBlock *altKLog_ = nullptr;
+  HANDLE altKLogMapping_ = nullptr;
   size_t altKs_ = 0;          // Alt+K presses seen
   bool mnemonicDue_ = false;  // a WM_SYSCHAR K is in IsDialogMessage
   HWND hwnd_ = nullptr;
