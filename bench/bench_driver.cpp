@@ -9,10 +9,22 @@
 //
 // A run: the program's history file is written afresh, the program is
 // started with a fixed menu point, and the clock (QueryPerformanceCounter)
-// measures start -> a visible popup menu window of the process (polled
+// measures start -> Alt+K as the host sees it (the host, started with
+// --alt-k-log, puts the counter's value in shared memory when its binding
+// fires), start -> a visible popup menu window of the process (polled
 // every 1 ms) and, once the menu has settled (a fixed wait, as a user
-// takes before deciding), Escape -> the process's end. Each run must exit
-// with 0, leave the host's field as it was and write the history it should.
+// takes before deciding), Escape -> the process's end. The process's peak
+// working set is read just before Escape: Wine tells it only of a live
+// process, so the save after Escape is left out. Each run must exit with 0,
+// leave the host's field as it was, press Alt+K in the host exactly once
+// and write the history it should.
+//
+// The first program is set against each later one by the ratio of their
+// medians, with a 95 % interval from a bootstrap of the paired rounds: the
+// rounds drawn again with replacement, the two runs of a round together,
+// kResamples times, the interval between the 2.5th and 97.5th percentiles
+// of the ratios so drawn. close->exit also gets the difference of the runs
+// of each round, as a median with a distribution-free 95 % interval.
 //
 // Writes OUT_FOLDER\runs.csv (one row a run), summary.csv (one row a
 // program and size) and compare.csv (the first program against each later
@@ -21,10 +33,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "desktop.h"
+// After windows.h.
+#include <psapi.h>
 
 using namespace desktop;
 
@@ -39,6 +54,11 @@ const double kCaptureWaitMs = 100;
 const DWORD kSettleMs = 500;
 const DWORD kMenuWaitMs = 20 * 60 * 1000;  // a 10 MB history takes minutes under Wine
 const DWORD kRunExitWaitMs = 5 * 60 * 1000;
+// Both intervals want six rounds: with fewer, no pair of order statistics
+// holds the median with 95 % confidence, and a bootstrap of so few says
+// little more.
+const size_t kIntervalRounds = 6;
+const int kResamples = 4000;
 
 struct Program {
   std::string name;
@@ -52,13 +72,30 @@ struct Run {
   long long historyBytes;
   int lines;
   int round;
+  double startToAltK;
   double startToMenu;
   double closeToExit;
+  double peakRss;  // bytes
+  LONG altKs;      // Alt+K presses the host saw
   DWORD exitCode;
   bool fieldOk;
   bool historyOk;
-  bool Ok() const { return exitCode == 0 && fieldOk && historyOk; }
+  bool Ok() const { return exitCode == 0 && fieldOk && historyOk && altKs == 1; }
 };
+
+// What the table, the summary and the comparison report of a run.
+struct Measure {
+  const char *title;
+  const char *column;  // the CSVs' name for it
+  double Run::*value;
+  double less;  // a fixed wait of both programs, taken out of a ratio
+};
+
+const Measure kAltK = {"start->Alt+K", "alt_k", &Run::startToAltK, 0};
+const Measure kMenu = {"start->menu", "menu", &Run::startToMenu, kCaptureWaitMs};
+const Measure kExit = {"close->exit", "exit", &Run::closeToExit, 0};
+const Measure kPeakRss = {"peak RSS", "peak_rss", &Run::peakRss, 0};
+const Measure *const kMeasures[] = {&kAltK, &kMenu, &kExit, &kPeakRss};
 
 struct History {
   long long bytes;
@@ -93,12 +130,21 @@ History MakeHistory(long long bytes) {
   return h;
 }
 
-bool TimeRun(const Program &program, const History &history, const Host &host, Run &run,
-             std::string &error) {
+// 0 when the system does not tell.
+double PeakWorkingSet(const Process &process) {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(process.Handle(), &counters, sizeof counters)) return 0;
+  return static_cast<double>(counters.PeakWorkingSetSize);
+}
+
+bool TimeRun(const Program &program, const History &history, const Host &host,
+             const AltKLog &altKLog, Run &run, std::string &error) {
   if (!WriteFileBytes(program.dat, history.before)) {
     error = "cannot write " + program.dat;
     return false;
   }
+  const LONG altKsBefore = altKLog.Count();
   Process process;
   const double start = NowMs();
   if (!process.Start(program.exe, kMenuPoint, "", error)) return false;
@@ -116,6 +162,7 @@ bool TimeRun(const Program &program, const History &history, const Host &host, R
   }
   const double shown = NowMs();
   Sleep(kSettleMs);
+  const double peakRss = PeakWorkingSet(process);
   const double close = NowMs();
   PressKey(VK_ESCAPE);
   DWORD code = 0;
@@ -125,8 +172,11 @@ bool TimeRun(const Program &program, const History &history, const Host &host, R
   }
   const double ended = NowMs();
   std::string dat;
+  run.altKs = altKLog.Count() - altKsBefore;
+  run.startToAltK = run.altKs > 0 ? altKLog.LastMs() - start : 0;
   run.startToMenu = shown - start;
   run.closeToExit = ended - close;
+  run.peakRss = peakRss;
   run.exitCode = code;
   run.fieldOk = host.FieldText() == kQuery;
   run.historyOk = ReadFileBytes(program.dat, dat) && dat == history.after;
@@ -145,6 +195,10 @@ double Quantile(std::vector<double> v, double q) {
 struct Stats {
   double min, median, p90;
 };
+
+Stats Of(const std::vector<double> &v) {
+  return {Quantile(v, 0), Quantile(v, 0.5), Quantile(v, 0.9)};
+}
 
 // The median of v and a distribution-free interval around it holding the
 // true median with at least 95 % confidence: the order statistics k and
@@ -170,8 +224,42 @@ bool MedianInterval(std::vector<double> v, double &median, double &low, double &
   return true;
 }
 
-Stats Of(const std::vector<double> &v) {
-  return {Quantile(v, 0), Quantile(v, 0.5), Quantile(v, 0.9)};
+// (median a - less) / (median b - less); 0 when b's is not above `less`.
+double MedianRatio(const std::vector<double> &a, const std::vector<double> &b, double less) {
+  const double below = Quantile(b, 0.5) - less;
+  return below > 0 ? (Quantile(a, 0.5) - less) / below : 0;
+}
+
+struct Ratio {
+  double value = 0;
+  bool interval = false;  // low and high hold one
+  double low = 0, high = 0;
+};
+
+// a[i] and b[i] come from round i. The interval is the paired rounds'
+// percentile bootstrap; the seed is fixed, so the same rows give the same
+// interval.
+Ratio RatioOfMedians(const std::vector<double> &a, const std::vector<double> &b, double less) {
+  Ratio ratio;
+  ratio.value = MedianRatio(a, b, less);
+  const size_t n = a.size();
+  if (n < kIntervalRounds || ratio.value <= 0) return ratio;
+  std::mt19937 random(20240601);
+  std::uniform_int_distribution<size_t> pick(0, n - 1);
+  std::vector<double> drawnA(n), drawnB(n), ratios;
+  for (int i = 0; i < kResamples; i++) {
+    for (size_t j = 0; j < n; j++) {
+      const size_t round = pick(random);
+      drawnA[j] = a[round];
+      drawnB[j] = b[round];
+    }
+    const double drawn = MedianRatio(drawnA, drawnB, less);
+    if (drawn > 0) ratios.push_back(drawn);
+  }
+  ratio.interval = !ratios.empty();
+  ratio.low = Quantile(ratios, 0.025);
+  ratio.high = Quantile(ratios, 0.975);
+  return ratio;
 }
 
 std::string Fixed(double value, int decimals = 1) {
@@ -188,82 +276,130 @@ std::string SizeText(long long bytes) {
   return std::to_string(bytes) + " B";
 }
 
-// close->exit of `name` at this size, by round.
-std::map<int, double> ExitByRound(const std::vector<Run> &runs, const std::string &name,
-                                  long long bytes) {
-  std::map<int, double> byRound;
+std::string Csv(double value) { return Fixed(value, 3); }
+
+// The runs of `name` at this size, by round.
+std::map<int, const Run *> ByRound(const std::vector<Run> &runs, const std::string &name,
+                                   long long bytes) {
+  std::map<int, const Run *> byRound;
   for (const Run &r : runs) {
-    if (r.program == name && r.historyBytes == bytes) byRound[r.round] = r.closeToExit;
+    if (r.program == name && r.historyBytes == bytes) byRound[r.round] = &r;
   }
   return byRound;
 }
 
-// The table for one history size; all figures in milliseconds.
-// Adds each program's summary row to `summary`, one text a program, and
-// the comparisons' rows to `compare`.
+// The runs of a and b at this size from the rounds in which both ran.
+std::vector<std::pair<const Run *, const Run *>> Paired(const std::vector<Run> &runs,
+                                                        const std::string &a, const std::string &b,
+                                                        long long bytes) {
+  const std::map<int, const Run *> runsA = ByRound(runs, a, bytes);
+  std::vector<std::pair<const Run *, const Run *>> pairs;
+  for (const auto &[round, runB] : ByRound(runs, b, bytes)) {
+    const auto found = runsA.find(round);
+    if (found != runsA.end()) pairs.push_back({found->second, runB});
+  }
+  return pairs;
+}
+
+std::string RatioText(const Ratio &ratio) {
+  if (ratio.value <= 0) return "-";
+  return Fixed(ratio.value, 2) +
+         (ratio.interval ? "  (" + Fixed(ratio.low, 2) + " to " + Fixed(ratio.high, 2) + ")" : "");
+}
+
+// The first program against a later one at this size: the ratios of the
+// medians and the close->exit difference, printed and as a compare.csv row.
+void PrintComparison(const History &history, const Program &programA, const Program &programB,
+                     const std::vector<Run> &runs, std::string &compare) {
+  const std::string &a = programA.name, &b = programB.name;
+  const auto pairs = Paired(runs, a, b, history.bytes);
+  std::printf("  %s/%s, ratio of the medians, 95 %% interval from the paired rounds (%zu):\n",
+              a.c_str(), b.c_str(), pairs.size());
+  std::string row =
+      a + "," + b + "," + std::to_string(history.bytes) + "," + std::to_string(pairs.size());
+  for (const Measure *m : kMeasures) {
+    std::vector<double> valuesA, valuesB;
+    for (const auto &[runA, runB] : pairs) {
+      valuesA.push_back(runA->*m->value);
+      valuesB.push_back(runB->*m->value);
+    }
+    const Ratio ratio = RatioOfMedians(valuesA, valuesB, m->less);
+    const std::string title =
+        std::string(m->title) + (m->less > 0 ? " - " + Fixed(m->less, 0) + " ms" : "");
+    std::printf("    %-22s %s\n", title.c_str(), RatioText(ratio).c_str());
+    row += "," + Csv(ratio.value) + "," + (ratio.interval ? Csv(ratio.low) : "") + "," +
+           (ratio.interval ? Csv(ratio.high) : "");
+  }
+  const double sizeRatio =
+      static_cast<double>(programA.bytes) / static_cast<double>(programB.bytes);
+  std::printf("    %-22s %s\n", "exe size", Fixed(sizeRatio, 2).c_str());
+
+  // close->exit is a few milliseconds, so its ratio swings with little:
+  // the difference of the runs of each round, A and B one after the other,
+  // says more.
+  std::vector<double> differences;
+  for (const auto &[runA, runB] : pairs)
+    differences.push_back(runA->closeToExit - runB->closeToExit);
+  double median = 0, low = 0, high = 0;
+  const bool interval = MedianInterval(differences, median, low, high);
+  std::printf("  %s - %s, close->exit: median %s ms a round, %s (%zu rounds)\n", a.c_str(),
+              b.c_str(), Signed(median).c_str(),
+              interval ? ("95 % interval " + Signed(low) + " to " + Signed(high) + " ms").c_str()
+                       : "too few rounds for an interval",
+              differences.size());
+  row += "," + Csv(sizeRatio) + "," + Csv(median) + "," + (interval ? Csv(low) : "") + "," +
+         (interval ? Csv(high) : "") + "\n";
+  compare += row;
+}
+
+// The table for one history size; times in milliseconds, the peak RSS in
+// KB. Adds each program's summary row to `summary`, one text a program,
+// and the comparisons' rows to `compare`.
 void PrintTable(const History &history, const std::vector<Program> &programs,
                 const std::vector<Run> &runs, std::map<std::string, std::string> &summary,
                 std::string &compare) {
-  std::printf("\nhistory %s (%d lines), %s\n", SizeText(history.bytes).c_str(), history.lines,
-              "times in ms: min / median / p90");
-  std::printf("  %-8s %8s %26s %26s\n", "program", "exe B", "start->menu", "close->exit");
-  std::map<std::string, Stats> menu, exit;
+  std::printf("\nhistory %s (%d lines), times in ms: min / median / p90; peak RSS: median\n",
+              SizeText(history.bytes).c_str(), history.lines);
+  std::printf("  %-8s %8s %26s %26s %26s %11s\n", "program", "exe B", "start->Alt+K", "start->menu",
+              "close->exit", "peak RSS");
   for (const Program &p : programs) {
-    std::vector<double> toMenu, toExit;
-    for (const Run &r : runs) {
-      if (r.program == p.name && r.historyBytes == history.bytes) {
-        toMenu.push_back(r.startToMenu);
-        toExit.push_back(r.closeToExit);
+    std::string line, stats;
+    size_t count = 0;
+    for (const Measure *m : kMeasures) {
+      std::vector<double> values;
+      for (const Run &r : runs) {
+        if (r.program == p.name && r.historyBytes == history.bytes) values.push_back(r.*m->value);
       }
+      count = values.size();
+      const Stats s = Of(values);
+      char cells[64];
+      if (m == &kPeakRss) {
+        std::snprintf(cells, sizeof cells, " %8.0f KB", s.median / 1024);
+      } else {
+        std::snprintf(cells, sizeof cells, " %8s %8s %8s", Fixed(s.min).c_str(),
+                      Fixed(s.median).c_str(), Fixed(s.p90).c_str());
+      }
+      line += cells;
+      stats += "," + Csv(s.min) + "," + Csv(s.median) + "," + Csv(s.p90);
     }
-    menu[p.name] = Of(toMenu);
-    exit[p.name] = Of(toExit);
-    const Stats &m = menu[p.name];
-    const Stats &e = exit[p.name];
-    std::printf("  %-8s %8lld %8s %8s %8s %8s %8s %8s   (%zu runs)\n", p.name.c_str(), p.bytes,
-                Fixed(m.min).c_str(), Fixed(m.median).c_str(), Fixed(m.p90).c_str(),
-                Fixed(e.min).c_str(), Fixed(e.median).c_str(), Fixed(e.p90).c_str(), toMenu.size());
-    char row[256];
-    std::snprintf(row, sizeof row, "%s,%lld,%d,%zu,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f\n", p.name.c_str(),
-                  history.bytes, history.lines, toMenu.size(), m.min, m.median, m.p90, e.min,
-                  e.median, e.p90);
-    summary[p.name] += row;
+    std::printf("  %-8s %8lld%s   (%zu runs)\n", p.name.c_str(), p.bytes, line.c_str(), count);
+    summary[p.name] += p.name + "," + std::to_string(history.bytes) + "," +
+                       std::to_string(history.lines) + "," + std::to_string(count) + stats + "\n";
   }
-  // The first program against each later one. close->exit is a few
-  // milliseconds, so its ratio swings with little: the difference of the
-  // runs of each round, A and B one after the other, says more.
-  const std::string &a = programs[0].name;
-  const std::map<int, double> exitA = ExitByRound(runs, a, history.bytes);
   for (size_t i = 1; i < programs.size(); i++) {
-    const std::string &b = programs[i].name;
-    const double menuB = menu[b].median - kCaptureWaitMs;
-    const double menuRatio = menuB > 0 ? (menu[a].median - kCaptureWaitMs) / menuB : 0;
-    const double exitRatio = exit[b].median > 0 ? exit[a].median / exit[b].median : 0;
-    std::printf(
-        "  %s/%s: (start->menu - 100 ms) %s, close->exit %s, exe size %s\n", a.c_str(), b.c_str(),
-        menuRatio > 0 ? Fixed(menuRatio, 2).c_str() : "-",
-        exitRatio > 0 ? Fixed(exitRatio, 2).c_str() : "-",
-        Fixed(static_cast<double>(programs[0].bytes) / static_cast<double>(programs[i].bytes), 2)
-            .c_str());
-
-    std::vector<double> differences;
-    for (const auto &[round, ms] : ExitByRound(runs, b, history.bytes)) {
-      const auto found = exitA.find(round);
-      if (found != exitA.end()) differences.push_back(found->second - ms);
-    }
-    double median = 0, low = 0, high = 0;
-    const bool interval = MedianInterval(differences, median, low, high);
-    std::printf("  %s - %s, close->exit: median %s ms a round, %s (%zu rounds)\n", a.c_str(),
-                b.c_str(), Signed(median).c_str(),
-                interval ? ("95 % interval " + Signed(low) + " to " + Signed(high) + " ms").c_str()
-                         : "too few rounds for an interval",
-                differences.size());
-    char row[256];
-    std::snprintf(row, sizeof row, "%s,%s,%lld,%zu,%.3f,%.3f,%.3f,%s,%s\n", a.c_str(), b.c_str(),
-                  history.bytes, differences.size(), menuRatio, exitRatio, median,
-                  interval ? Fixed(low, 3).c_str() : "", interval ? Fixed(high, 3).c_str() : "");
-    compare += row;
+    PrintComparison(history, programs[0], programs[i], runs, compare);
   }
+}
+
+// folder\name, its header line written; null, and said, when it cannot be.
+FILE *OpenCsv(const std::string &folder, const char *name, const std::string &header) {
+  FILE *file = std::fopen(JoinPath(folder, name).c_str(), "w");
+  if (file) {
+    std::fprintf(file, "%s\n", header.c_str());
+  } else {
+    std::fprintf(stderr, "cannot write %s into %s\n", name, folder.c_str());
+  }
+  return file;
 }
 
 }  // namespace
@@ -312,21 +448,21 @@ int main(int argc, char **argv) {
   }
 
   // One host for the whole measurement; Escape leaves its field as it is.
+  // Its Alt+K log is this driver's, made before the host.
+  AltKLog altKLog;
   Host host;
   std::string error;
-  if (!host.Start(vqhost, kQuery, work, error)) {
+  if (!altKLog.Open("tobrel-bench-alt-k." + std::to_string(GetCurrentProcessId()), error) ||
+      !host.Start(vqhost, kQuery, work, error, {}, HostKeys::kAccel, &altKLog)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
 
-  FILE *rows = std::fopen(JoinPath(out, "runs.csv").c_str(), "w");
-  if (!rows) {
-    std::fprintf(stderr, "cannot write into %s\n", out.c_str());
-    return 1;
-  }
-  std::fprintf(rows,
-               "program,history_bytes,history_lines,round,start_to_menu_ms,close_to_exit_ms,"
-               "exit_code,field_ok,history_ok\n");
+  FILE *rows = OpenCsv(out, "runs.csv",
+                       "program,history_bytes,history_lines,round,start_to_alt_k_ms,"
+                       "start_to_menu_ms,close_to_exit_ms,peak_rss_bytes,alt_k_seen,exit_code,"
+                       "field_ok,history_ok");
+  if (!rows) return 1;
   std::vector<Run> runs;
   std::map<std::string, std::string> summary;
   std::string compare;
@@ -336,21 +472,23 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "history %s: %d rounds\n", SizeText(history.bytes).c_str(), rounds);
     for (int round = -1; round < rounds; round++) {  // round -1 warms up
       for (const Program &p : programs) {
-        Run run = {p.name, history.bytes, history.lines, round, 0, 0, 0, false, false};
-        if (!TimeRun(p, history, host, run, error)) {
+        Run run = {p.name, history.bytes, history.lines, round, 0, 0, 0, 0, 0, 0, false, false};
+        if (!TimeRun(p, history, host, altKLog, run, error)) {
           std::fprintf(stderr, "round %d: %s\n", round, error.c_str());
           failed++;
           continue;
         }
         if (!run.Ok()) {
-          std::fprintf(stderr, "round %d: %s: exit code %lu, field %s, history %s\n", round,
-                       p.name.c_str(), static_cast<unsigned long>(run.exitCode),
-                       run.fieldOk ? "ok" : "CHANGED", run.historyOk ? "ok" : "WRONG");
+          std::fprintf(stderr, "round %d: %s: exit code %lu, field %s, history %s, %ld Alt+K\n",
+                       round, p.name.c_str(), static_cast<unsigned long>(run.exitCode),
+                       run.fieldOk ? "ok" : "CHANGED", run.historyOk ? "ok" : "WRONG",
+                       static_cast<long>(run.altKs));
           failed++;
         }
         if (round < 0) continue;
-        std::fprintf(rows, "%s,%lld,%d,%d,%.3f,%.3f,%lu,%d,%d\n", p.name.c_str(), run.historyBytes,
-                     run.lines, run.round, run.startToMenu, run.closeToExit,
+        std::fprintf(rows, "%s,%lld,%d,%d,%.3f,%.3f,%.3f,%.0f,%ld,%lu,%d,%d\n", p.name.c_str(),
+                     run.historyBytes, run.lines, run.round, run.startToAltK, run.startToMenu,
+                     run.closeToExit, run.peakRss, static_cast<long>(run.altKs),
                      static_cast<unsigned long>(run.exitCode), run.fieldOk, run.historyOk);
         runs.push_back(run);
       }
@@ -362,17 +500,22 @@ int main(int argc, char **argv) {
   std::fclose(rows);
 
   // A program's rows together, so a chart can join its medians.
-  if (FILE *file = std::fopen(JoinPath(out, "summary.csv").c_str(), "w")) {
-    std::fprintf(file,
-                 "program,history_bytes,history_lines,runs,menu_min,menu_median,menu_p90,"
-                 "exit_min,exit_median,exit_p90\n");
+  std::string header = "program,history_bytes,history_lines,runs";
+  for (const Measure *m : kMeasures) {
+    for (const char *stat : {"_min", "_median", "_p90"})
+      header += std::string(",") + m->column + stat;
+  }
+  if (FILE *file = OpenCsv(out, "summary.csv", header)) {
     for (const Program &p : programs) std::fputs(summary[p.name].c_str(), file);
     std::fclose(file);
   }
-  if (FILE *file = std::fopen(JoinPath(out, "compare.csv").c_str(), "w")) {
-    std::fprintf(file,
-                 "program,against,history_bytes,rounds,menu_less_wait_ratio,exit_ratio,"
-                 "exit_difference_median,exit_difference_low95,exit_difference_high95\n");
+  header = "program,against,history_bytes,rounds";
+  for (const Measure *m : kMeasures) {
+    const std::string name = std::string(m->column) + (m->less > 0 ? "_less_wait" : "");
+    header += "," + name + "_ratio," + name + "_low95," + name + "_high95";
+  }
+  header += ",exe_size_ratio,exit_difference_median,exit_difference_low95,exit_difference_high95";
+  if (FILE *file = OpenCsv(out, "compare.csv", header)) {
     std::fputs(compare.c_str(), file);
     std::fclose(file);
   }

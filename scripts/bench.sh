@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Measures tobrel.exe against a bare C program that makes the same Win32
-# calls, under Wine: start -> menu and, once the menu has settled, Escape ->
-# exit, interleaved runs, for several history sizes. Prints the table,
+# Measures tobrel.exe against a bare C program that does the same job with
+# only the calls the job takes, under Wine: start -> Alt+K as the host sees
+# it, start -> menu and, once the menu has settled, Escape -> exit, and the
+# peak RSS, interleaved runs, for several history sizes. Prints the table,
 # writes the raw rows to build/bench/*.csv and a chart to
 # build/bench/chart.png.
 #
