@@ -1,6 +1,6 @@
 // Times picker programs under one host, from the Windows side:
 //
-//   bench_driver.exe OUT_FOLDER WORK_FOLDER VQHOST_EXE ROUNDS SIZES NAME=EXE...
+//   bench_driver.exe [--burst N] OUT_FOLDER WORK_FOLDER VQHOST_EXE ROUNDS SIZES NAME=EXE...
 //
 // SIZES is a comma-separated list of history sizes in bytes (0: a history
 // of four lines); each size gets ROUNDS rounds, or the count after a colon
@@ -26,9 +26,21 @@
 // of the ratios so drawn. close->exit also gets the difference of the runs
 // of each round, as a median with a distribution-free 95 % interval.
 //
+// With --burst, each size's rounds are followed by N bursts of the first
+// program: kBurstRuns runs, each started kBurstGapMs or more after the one
+// before (starting a process takes part of that under Wine), timed from
+// the last start and from the first to the appearance of the menu of the
+// run that is left with one once every other run has ended; set against
+// one run's start->menu and that of kBurstRuns runs in turn. A burst must
+// leave every exit code 0, the field as it was and the history of one to
+// kBurstRuns saves (saves: the fewest that give its bytes; for four lines,
+// any number does). The other programs get no bursts: one that does not
+// give way would leave a menu open for each of its runs.
+//
 // Writes OUT_FOLDER\runs.csv (one row a run), summary.csv (one row a
-// program and size) and compare.csv (the first program against each later
-// one, a row a size), prints the table, and exits 1 when a run failed.
+// program and size), compare.csv (the first program against each later
+// one, a row a size) and with --burst burst.csv (one row a burst), prints
+// the table, and exits 1 when a run or a burst failed.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +71,8 @@ const DWORD kRunExitWaitMs = 5 * 60 * 1000;
 // little more.
 const size_t kIntervalRounds = 6;
 const int kResamples = 4000;
+const int kBurstRuns = 10;
+const DWORD kBurstGapMs = 20;
 
 struct Program {
   std::string name;
@@ -100,8 +114,9 @@ const Measure *const kMeasures[] = {&kAltK, &kMenu, &kExit, &kPeakRss};
 struct History {
   long long bytes;
   int lines;
-  std::string before;  // written before each run
-  std::string after;   // what the run must leave
+  std::vector<std::string> texts;  // its lines
+  std::string before;              // written before each run
+  std::string after;               // what the run must leave
 };
 
 long long FileSize(const std::string &path) {
@@ -110,22 +125,28 @@ long long FileSize(const std::string &path) {
   return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
+// What `saves` runs that read the query leave, one after another: the
+// query on top, and each save drops the fifth line.
+std::string AfterSaves(const History &h, int saves) {
+  std::string after = std::string(kQuery) + "\r\n";
+  for (int i = 0; i < h.lines; i++) {
+    if (i < 3 || i >= 3 + saves) after += h.texts[static_cast<size_t>(i)] + "\r\n";
+  }
+  return after;
+}
+
 // Distinct lines, none equal to the query, so each run puts the query on
 // top and drops the fifth line.
 History MakeHistory(long long bytes) {
   History h;
   h.lines = bytes == 0 ? 4 : static_cast<int>((bytes + kLineBytes - 1) / kLineBytes);
-  std::vector<std::string> lines;
   for (int i = 0; i < h.lines; i++) {
     char line[64];
     std::snprintf(line, sizeof line, "history line %08d, a past query of the bench", i);
-    lines.push_back(line);
+    h.texts.push_back(line);
   }
-  for (const std::string &line : lines) h.before += line + "\r\n";
-  h.after = std::string(kQuery) + "\r\n";
-  for (int i = 0; i < h.lines; i++) {
-    if (i != 3) h.after += lines[static_cast<size_t>(i)] + "\r\n";
-  }
+  for (const std::string &line : h.texts) h.before += line + "\r\n";
+  h.after = AfterSaves(h, 1);
   h.bytes = static_cast<long long>(h.before.size());
   return h;
 }
@@ -180,6 +201,103 @@ bool TimeRun(const Program &program, const History &history, const Host &host,
   run.exitCode = code;
   run.fieldOk = host.FieldText() == kQuery;
   run.historyOk = ReadFileBytes(program.dat, dat) && dat == history.after;
+  return true;
+}
+
+// A burst: kBurstRuns runs of one program started kBurstGapMs apart, as a
+// hotkey held until it repeats starts them. Each run closes the menus of
+// the runs before it, so one is left with its menu.
+struct Burst {
+  long long historyBytes;
+  int index;
+  double firstStartToMenu;  // the first run's start -> the menu left
+  double lastStartToMenu;   // the last run's start -> the menu left
+  int saves;                // the fewest saves that give the history's bytes
+  bool ok;                  // exit codes 0, the field and the history as they must be
+};
+
+BOOL CALLBACK AddMenuOwner(HWND window, LPARAM owners) {
+  if (IsVisibleMenu(window))
+    reinterpret_cast<std::vector<DWORD> *>(owners)->push_back(ProcessOf(window));
+  return TRUE;
+}
+
+// The processes that show a popup menu, in one pass over the windows.
+std::vector<DWORD> MenuOwners() {
+  std::vector<DWORD> owners;
+  EnumWindows(&AddMenuOwner, reinterpret_cast<LPARAM>(&owners));
+  return owners;
+}
+
+bool TimeBurst(const Program &program, const History &history, const Host &host, Burst &burst,
+               std::string &error) {
+  if (!WriteFileBytes(program.dat, history.before)) {
+    error = "cannot write " + program.dat;
+    return false;
+  }
+  Process runs[kBurstRuns];
+  double menuSeen[kBurstRuns] = {};  // when a run's menu was first seen
+  // Which runs show a menu now; a menu's first sight is its time.
+  auto look = [&] {
+    const std::vector<DWORD> owners = MenuOwners();
+    const double now = NowMs();
+    std::vector<bool> shown(kBurstRuns);
+    for (int i = 0; i < kBurstRuns; i++) {
+      shown[i] = runs[i].Pid() && std::count(owners.begin(), owners.end(), runs[i].Pid()) > 0;
+      if (shown[i] && menuSeen[i] == 0) menuSeen[i] = now;
+    }
+    return shown;
+  };
+  const double firstStart = NowMs();
+  double lastStart = firstStart;
+  for (int i = 0; i < kBurstRuns; i++) {
+    while (i > 0 && NowMs() - lastStart < kBurstGapMs) {
+      look();
+      Sleep(1);
+    }
+    lastStart = NowMs();
+    if (!runs[i].Start(program.exe, kMenuPoint, "", error)) return false;
+  }
+  int kept = -1;
+  while (kept < 0) {
+    const std::vector<bool> shown = look();
+    int alive = 0, last = -1;
+    for (int i = 0; i < kBurstRuns; i++) {
+      if (runs[i].Running()) {
+        alive++;
+        last = i;
+      }
+    }
+    if (alive == 0) {
+      error = program.name + ": every run of the burst ended, no menu left";
+      return false;
+    }
+    if (alive == 1 && shown[last]) kept = last;
+    if (NowMs() - firstStart > kMenuWaitMs) {
+      error = program.name + ": no run of the burst was left alone with its menu";
+      return false;
+    }
+    Sleep(1);
+  }
+  burst.firstStartToMenu = menuSeen[kept] - firstStart;
+  burst.lastStartToMenu = menuSeen[kept] - lastStart;
+  Sleep(kSettleMs);
+  PressKey(VK_ESCAPE);
+  DWORD code = 0;
+  if (!runs[kept].WaitExit(kRunExitWaitMs, code)) {
+    error = program.name + ": the burst's last menu did not end after Escape";
+    return false;
+  }
+  burst.ok = host.FieldText() == kQuery;
+  for (Process &run : runs) burst.ok = burst.ok && run.WaitExit(0, code) && code == 0;
+  std::string dat;
+  burst.saves = 0;
+  if (ReadFileBytes(program.dat, dat)) {
+    for (int saves = 1; saves <= kBurstRuns && !burst.saves; saves++) {
+      if (dat == AfterSaves(history, saves)) burst.saves = saves;
+    }
+  }
+  burst.ok = burst.ok && burst.saves > 0;
   return true;
 }
 
@@ -402,12 +520,56 @@ FILE *OpenCsv(const std::string &folder, const char *name, const std::string &he
   return file;
 }
 
+// The first program's bursts at this size, against its runs one at a time.
+void PrintBursts(const History &history, const Program &program, const std::vector<Run> &runs,
+                 const std::vector<Burst> &bursts) {
+  std::vector<double> last, first, alone;
+  for (const Burst &b : bursts) {
+    if (b.historyBytes != history.bytes) continue;
+    last.push_back(b.lastStartToMenu);
+    first.push_back(b.firstStartToMenu);
+  }
+  if (last.empty()) return;
+  for (const Run &r : runs) {
+    if (r.program == program.name && r.historyBytes == history.bytes)
+      alone.push_back(r.startToMenu);
+  }
+  const double one = Quantile(alone, 0.5);
+  std::printf("  %s, bursts of %d runs started %lu ms apart (%zu bursts), ms: min / median / p90\n",
+              program.name.c_str(), kBurstRuns, static_cast<unsigned long>(kBurstGapMs),
+              last.size());
+  const struct {
+    const char *title;
+    Stats stats;
+    const char *against;
+    double alone;
+  } rows[] = {
+      {"last start->menu", Of(last), "one run's start->menu", one},
+      {"first start->menu", Of(first), "the start->menu of that many runs in turn",
+       one * kBurstRuns},
+  };
+  for (const auto &row : rows) {
+    std::printf("    %-18s %8s %8s %8s   against %s, median %s: ratio %s\n", row.title,
+                Fixed(row.stats.min).c_str(), Fixed(row.stats.median).c_str(),
+                Fixed(row.stats.p90).c_str(), row.against, Fixed(row.alone).c_str(),
+                row.alone > 0 ? Fixed(row.stats.median / row.alone, 2).c_str() : "-");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+  // --burst N: N bursts of the first program at each size, after its rounds.
+  int burstCount = 0;
+  if (argc > 2 && std::string(argv[1]) == "--burst") {
+    burstCount = std::atoi(argv[2]);
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 8) {
     std::fprintf(stderr,
-                 "usage: %s OUT_FOLDER WORK_FOLDER VQHOST_EXE ROUNDS SIZES NAME=EXE NAME=EXE...\n",
+                 "usage: %s [--burst N] OUT_FOLDER WORK_FOLDER VQHOST_EXE ROUNDS SIZES NAME=EXE "
+                 "NAME=EXE...\n",
                  argv[0]);
     return 2;
   }
@@ -463,7 +625,13 @@ int main(int argc, char **argv) {
                        "start_to_menu_ms,close_to_exit_ms,peak_rss_bytes,alt_k_seen,exit_code,"
                        "field_ok,history_ok");
   if (!rows) return 1;
+  FILE *burstRows = nullptr;
+  if (burstCount > 0 && !(burstRows = OpenCsv(out, "burst.csv",
+                                              "program,history_bytes,burst,first_start_to_menu_ms,"
+                                              "last_start_to_menu_ms,saves,ok")))
+    return 1;
   std::vector<Run> runs;
+  std::vector<Burst> bursts;
   std::map<std::string, std::string> summary;
   std::string compare;
   int failed = 0;
@@ -494,10 +662,29 @@ int main(int argc, char **argv) {
       }
     }
     std::fflush(rows);
+    for (int index = 0; index < burstCount; index++) {
+      Burst burst = {history.bytes, index, 0, 0, 0, false};
+      if (!TimeBurst(programs[0], history, host, burst, error)) {
+        std::fprintf(stderr, "burst %d: %s\n", index, error.c_str());
+        failed++;
+        continue;
+      }
+      if (!burst.ok) {
+        std::fprintf(stderr, "burst %d: %s: an exit code, the field or the history is wrong\n",
+                     index, programs[0].name.c_str());
+        failed++;
+      }
+      std::fprintf(burstRows, "%s,%lld,%d,%.3f,%.3f,%d,%d\n", programs[0].name.c_str(),
+                   burst.historyBytes, burst.index, burst.firstStartToMenu, burst.lastStartToMenu,
+                   burst.saves, burst.ok);
+      bursts.push_back(burst);
+    }
     PrintTable(history, programs, runs, summary, compare);
+    PrintBursts(history, programs[0], runs, bursts);
     std::fflush(stdout);
   }
   std::fclose(rows);
+  if (burstRows) std::fclose(burstRows);
 
   // A program's rows together, so a chart can join its medians.
   std::string header = "program,history_bytes,history_lines,runs";
@@ -519,6 +706,6 @@ int main(int argc, char **argv) {
     std::fputs(compare.c_str(), file);
     std::fclose(file);
   }
-  if (failed) std::printf("\n%d run(s) FAILED their checks\n", failed);
+  if (failed) std::printf("\n%d run(s) or burst(s) FAILED their checks\n", failed);
   return failed ? 1 : 0;
 }

@@ -6,22 +6,25 @@
 # writes the raw rows to build/bench/*.csv and a chart to
 # build/bench/chart.png.
 #
-#   bash scripts/bench.sh [--rounds N] [--huge] [--smoke]
+#   bash scripts/bench.sh [--rounds N] [--huge] [--burst N] [--smoke]
 #
 #   --rounds N  rounds per history size (default 30)
 #   --huge      also a 10 MB history (3 rounds: its menu alone takes minutes)
+#   --burst N   also N bursts of tobrel a size: 10 runs started 20 ms apart
+#               (build/bench/burst.csv)
 #   --smoke     a short check that the benchmark works (2 rounds, small
 #               histories); its times mean nothing
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-rounds=30 huge=0 smoke=0
+rounds=30 huge=0 smoke=0 burst=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --rounds) rounds="$2"; shift 2 ;;
     --huge) huge=1; shift ;;
+    --burst) burst=(--burst "$2"); shift 2 ;;
     --smoke) smoke=1; shift ;;
-    *) echo "usage: $0 [--rounds N] [--huge] [--smoke]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--rounds N] [--huge] [--burst N] [--smoke]" >&2; exit 2 ;;
   esac
 done
 
@@ -48,7 +51,7 @@ rm -f "$out"/*.csv "$out"/chart.png
 source scripts/wine-env.sh
 # One server for the whole measurement, started before the first run.
 wineserver -p
-tobrel_wine "$bin/bench/bench_driver.exe" "$(tobrel_winpath "$out")" \
+tobrel_wine "$bin/bench/bench_driver.exe" "${burst[@]}" "$(tobrel_winpath "$out")" \
   "$(tobrel_winpath "$out/work")" "$(tobrel_winpath "$bin/tools/vqhost/vqhost.exe")" \
   "$rounds" "$sizes" "tobrel=$(tobrel_winpath "$bin/tobrel.exe")" \
   "bare=$(tobrel_winpath "$bin/bench/bare_picker.exe")"
