@@ -29,7 +29,6 @@ class TForm : public TComponent {
 
   // The form's window, created hidden on first use.
   HWND Handle();
-  bool HandleAllocated() const { return FHandle != nullptr; }
   // Shows the window; the first time, sized for the monitor it is on.
   void Show();
   // The end of construction: runs OnCreate. An error OnCreate raises is

@@ -1,7 +1,5 @@
 #include "classlib/menus.h"
 
-#include <algorithm>
-
 #include "winsys.h"
 
 namespace {

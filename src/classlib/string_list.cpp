@@ -52,9 +52,10 @@ AnsiString TStringList::Text() const {
   return Result;
 }
 
-void TStringList::LoadFromFile(const AnsiString &FileName) {
-  TFileStream Stream(FileName, fmOpenRead | fmShareDenyWrite);
-  SetText(Stream.ReadAll());
+AnsiString TStringList::LoadFromFile(const AnsiString &FileName) {
+  AnsiString Bytes = TFileStream(FileName, fmOpenRead | fmShareDenyWrite).ReadAll();
+  SetText(Bytes);
+  return Bytes;
 }
 
 void TStringList::SaveToFile(const AnsiString &FileName) const {

@@ -58,16 +58,10 @@ THistoryRead OpenHistory(const char *LockName) {
   HistoryFileName = ChangeFileExt(ParamStr(0), ".dat");
   TMutexHold Lock(LockName, kHistoryLockWaitMs);
   if (!FileExists(HistoryFileName)) CreateEmptyFile(HistoryFileName);
-  AnsiString Bytes;
-  {
-    // Others may read it meanwhile, but not write it.
-    TFileStream Stream(HistoryFileName, fmOpenRead | fmShareDenyWrite);
-    Bytes = Stream.ReadAll();
-  }
   auto Loaded = std::make_unique<TStringList>();
-  Loaded->SetText(Bytes);
+  const THistoryRead Read = FingerprintOf(Loaded->LoadFromFile(HistoryFileName));
   History = Loaded.release();
-  return FingerprintOf(Bytes);
+  return Read;
 }
 
 void PromoteQuery(const AnsiString &Query) { Promote(*History, Query); }

@@ -160,7 +160,6 @@ void DisableHost() { KnownWindow(W().host->window)->enabled = false; }
 HWND HostShowsDialog(const std::string &text) {
   DisableHost();
   HWND dialog = NewForeignWindow(kHostThread, nullptr, "#32770", "vqhost dialog", false);
-  KnownWindow(dialog)->owner = W().host->window;
   HWND edit = NewForeignWindow(kHostThread, dialog, "Edit", text, true);
   W().foreground = dialog;
   W().focus[kHostThread] = edit;

@@ -32,7 +32,6 @@ struct WindowRec {
   bool everShown = false;
   bool minimized = false;
   bool enabled = true;
-  HWND owner = nullptr;      // of an owned top-level window, such as a dialog
   HWND lastFocus = nullptr;  // of a top-level window: its focus while inactive
   WORD hotkey = 0;           // as WM_SETHOTKEY set it
   WNDPROC proc = nullptr;    // program windows only
