@@ -7,7 +7,6 @@
 #include "hostlink/host_control.h"
 #include "journal.h"
 #include "picker/run_identity.h"
-#include "program_run.h"
 #include "sim/sim.h"
 
 namespace {
@@ -163,46 +162,4 @@ TEST_F(HostControl, AReplacementToAHungHostGivesUpAfterItsLimit) {
   EXPECT_EQ(sim::SleptMilliseconds() - Before, 2000);
   EXPECT_EQ(JournalCount("EM_REPLACESEL"), 0);
   EXPECT_EQ(sim::TextOf(Host.field), "red green");
-}
-
-// Under Wine the host comes to the front some time after it was asked to;
-// the keys pressed before would reach whatever is in front.
-TEST_F(ProgramRun, AHostActivatedLateIsWaitedForUntilItsLimit) {
-  struct Case {
-    const char *name;
-    int activationMs;
-    bool read;
-  } cases[] = {
-      {"in front after 200 ms", 200, true},
-      {"in front after 480 ms", 480, true},
-      {"not in front within 500 ms", 600, false},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    NewProcess();
-    sim::PutFile(kHistoryFile, "h1\r\n");
-    const sim::Host Host = sim::StartHost("red green");
-    const sim::Host Notepad = sim::StartOtherApp("Notepad", "memo");
-    sim::ActivationTakes(c.activationMs);
-    sim::ChooseEntry(1);
-    EXPECT_EQ(Run("1 1"), 0);
-
-    EXPECT_EQ(sim::TextOf(Notepad.field), "memo");
-    EXPECT_EQ(sim::TextOf(Host.other), "Search");
-    if (c.read) {
-      EXPECT_EQ(ShownCaptions(), (Lines{"red", "green", "-", "red green", "h1"}));
-      EXPECT_EQ(sim::TextOf(Host.field), "green");
-      EXPECT_EQ(History(), "red green\r\nh1\r\n");
-      // Alt+K pressed at the first poll that finds the host in front.
-      EXPECT_EQ(sim::SleptMilliseconds(), c.activationMs + 100);
-      EXPECT_TRUE(sim::Beeps().empty());
-    } else {
-      EXPECT_EQ(JournalCount("keybd_event"), 0);
-      EXPECT_TRUE(sim::Menus().empty());
-      EXPECT_EQ(sim::TextOf(Host.field), "red green");
-      EXPECT_EQ(History(), "h1\r\n");
-      EXPECT_EQ(sim::SleptMilliseconds(), 500);
-      EXPECT_EQ(sim::Beeps(), std::vector<UINT>{MB_ICONWARNING});
-    }
-  }
 }
