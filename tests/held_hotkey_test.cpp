@@ -72,7 +72,8 @@ TEST_F(ProgramRun, ALaterRunStartedByTheHeldKeysTakesOverBeforeAnythingIsPressed
   sim::LaterRunAsks(true);
   EXPECT_EQ(Run("1 1"), 0);
 
-  EXPECT_EQ(sim::LaterRunAnswer(), TRUE);
+  // Asked through the register: it has no window before Alt+K.
+  EXPECT_TRUE(sim::LaterRunAsked());
   EXPECT_EQ(JournalCount("keybd_event"), 0);
   EXPECT_TRUE(sim::Menus().empty());
   EXPECT_FALSE(AnyWindowShown());

@@ -50,13 +50,26 @@ TEST_F(ProgramRun, AnotherRunInItsMenuEndsBeforeThisOneReads) {
     EXPECT_EQ(sim::OtherRunEnded(), c.otherEnds);
     EXPECT_TRUE(InJournalOrder({"SendMessageTimeoutA other", "FindWindowA VQWindow"}));
     // Waited for only when it ends; the host is touched only after.
-    EXPECT_EQ(JournalCount("WaitForSingleObject process"), c.otherEnds ? 1 : 0);
+    EXPECT_EQ(JournalCount("WaitForSingleObject process 1000"), c.otherEnds ? 1 : 0);
     if (c.otherEnds) {
       EXPECT_TRUE(InJournalOrder({"WaitForSingleObject process", "FindWindowA VQWindow"}));
     }
     EXPECT_EQ(JournalCount("EM_SETSEL"), 0);
     EXPECT_FALSE(sim::Hung());
   }
+}
+
+TEST_F(ProgramRun, AnEntryLeftByARunThatDiedIsFreedAndNothingWaitsForIt) {
+  const sim::Host Host = sim::StartHost("red green");
+  sim::ARunDiedInTheRegister();
+  sim::ChooseEntry(0);
+  EXPECT_EQ(Run("1 1"), 0);
+  EXPECT_EQ(JournalCount("SendMessageTimeoutA other"), 0);
+  EXPECT_EQ(JournalCount("WaitForSingleObject process"), 0);
+  EXPECT_EQ(sim::SleptMilliseconds(), 100);
+  EXPECT_EQ(sim::TextOf(Host.field), "red");
+  // Its entry is free again, and this run gave back its own.
+  EXPECT_EQ(sim::RegisteredRuns(), 0);
 }
 
 TEST_F(ProgramRun, ALaterRunEndsThisOnesMenuButNotItsError) {
@@ -128,7 +141,8 @@ TEST_F(ProgramRun, ARequestPostedByALaterRunEndsTheRunAsEscapeWould) {
     std::string file;
   } cases[] = {
       // It never presses Alt+K, which would reach the later run's host.
-      {"posted before its capture: it reads nothing", sim::Posted::kBeforeItsCapture, 0, "<none>"},
+      {"asked before it has a window: it reads nothing", sim::Posted::kBeforeItHasAWindow, 0,
+       "<none>"},
       // Its menu would take the foreground from the later run's capture.
       {"posted before its menu: it opens none", sim::Posted::kBeforeItsMenu, 0, "red green\r\n"},
       {"posted while its menu was open: the menu closes", sim::Posted::kInItsMenu, 1,
@@ -141,7 +155,7 @@ TEST_F(ProgramRun, ARequestPostedByALaterRunEndsTheRunAsEscapeWould) {
     sim::ChooseEntry(1);
     sim::LaterRunPostsItsRequest(c.when);
     EXPECT_EQ(Run("1 1"), 0);
-    EXPECT_EQ(JournalCount("keybd_event"), c.when == sim::Posted::kBeforeItsCapture ? 0 : 4);
+    EXPECT_EQ(JournalCount("keybd_event"), c.when == sim::Posted::kBeforeItHasAWindow ? 0 : 4);
     EXPECT_EQ(sim::Menus().size(), c.menus);
     EXPECT_EQ(sim::TextOf(Host.field), "red green");
     EXPECT_EQ(History(), c.file);

@@ -149,8 +149,8 @@ TEST_F(OverlappingRuns, CapturesTakeTurns) {
   }
 }
 
-// Looking for the others and making one's own form findable go together,
-// or two runs started at once both miss each other and both show a menu.
+// Looking for the others and taking one's own entry go together, or two
+// runs started at once both miss each other and both show a menu.
 TEST_F(OverlappingRuns, TwoRunsStartedTogetherFindEachOther) {
   sim::PutFile(kHistoryFile, kStart);
   const sim::Host Host = sim::StartHost("mine");
@@ -158,7 +158,7 @@ TEST_F(OverlappingRuns, TwoRunsStartedTogetherFindEachOther) {
   sim::ChooseEntry(0);
   EXPECT_EQ(Run("1 1"), 0);
   // The later one found this run and asked; this one gave way.
-  EXPECT_EQ(sim::LaterRunAnswer(), TRUE);
+  EXPECT_TRUE(sim::LaterRunAsked());
   EXPECT_TRUE(sim::Menus().empty());
   EXPECT_EQ(sim::TextOf(Host.field), "mine");
   EXPECT_EQ(History(), kStart);
@@ -166,9 +166,10 @@ TEST_F(OverlappingRuns, TwoRunsStartedTogetherFindEachOther) {
 }
 
 // With nothing to wait for, the path to Alt+K is nearly the bare one: the
-// run becomes findable by a message-only window, under its start-up lock,
-// and takes the capture lock, but makes its form's window, and asks the
-// screen's scale, only once the host has the keys or later.
+// run takes its entry in the register under its start-up lock, and the
+// capture lock, but makes its windows, and asks the screen's scale, only
+// once the host has the keys or later: a process's first window costs more
+// than the rest of the way (under Wine, the display driver is loaded).
 TEST_F(OverlappingRuns, NothingIsMadeBeforeAltKThatTheRunDoesNotNeedThen) {
   sim::StartHost("mine");
   EXPECT_EQ(Run("1 1"), 0);
@@ -181,6 +182,5 @@ TEST_F(OverlappingRuns, NothingIsMadeBeforeAltKThatTheRunDoesNotNeedThen) {
         Line->rfind("GetDC", 0) == 0)
       Before.push_back(*Line);
   EXPECT_EQ(Before, (Lines{std::string("CreateMutexA ") + StartUpLockName,
-                           std::string("CreateWindowExA ") + RunWindowClass,
                            std::string("CreateMutexA ") + CaptureLockName}));
 }

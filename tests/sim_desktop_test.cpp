@@ -805,11 +805,16 @@ TEST_F(SimDesktop, AnotherRunGivesWayOnlyFromItsMenu) {
     SCOPED_TRACE(inMenu ? "in its menu" : "showing its error form");
     sim::Reset();
     const HWND form = sim::StartOtherRun(inMenu, "C:\\t.dat", "saved");
-    // Found among the message-only windows, not the top-level ones.
-    EXPECT_EQ(FindWindowExA(HWND_MESSAGE, nullptr, RunWindowClass, nullptr), form);
-    EXPECT_EQ(FindWindowExA(nullptr, nullptr, RunWindowClass, nullptr), nullptr);
+    // Found in the runs' register, as the program would find it.
+    const HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                              sizeof(RunEntry) * kRunEntries, RunRegisterName);
+    const auto *entries =
+        static_cast<const RunEntry *>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
+    ASSERT_NE(entries, nullptr);
     DWORD process = 0;
     GetWindowThreadProcessId(form, &process);
+    EXPECT_EQ(entries[0].Process, static_cast<LONG>(process));
+    EXPECT_EQ(entries[0].Window, static_cast<LONG>(reinterpret_cast<LONG_PTR>(form)));
     HANDLE running = OpenProcess(SYNCHRONIZE, FALSE, process);
     ASSERT_NE(running, nullptr);
     DWORD_PTR answer = 2;
@@ -820,8 +825,10 @@ TEST_F(SimDesktop, AnotherRunGivesWayOnlyFromItsMenu) {
     EXPECT_EQ(answer, inMenu ? 1u : 0u);
     EXPECT_EQ(WaitForSingleObject(running, 1000), inMenu ? WAIT_OBJECT_0 : WAIT_TIMEOUT);
     EXPECT_EQ(sim::FileBytes("C:\\t.dat").has_value(), inMenu);
-    EXPECT_EQ(FindWindowExA(HWND_MESSAGE, nullptr, RunWindowClass, nullptr),
-              inMenu ? nullptr : form);
+    // Its entry is given back as it ends.
+    EXPECT_EQ(sim::RegisteredRuns(), inMenu ? 0 : 1);
+    EXPECT_TRUE(UnmapViewOfFile(entries));
+    EXPECT_TRUE(CloseHandle(mapping));
     EXPECT_TRUE(CloseHandle(running));
   }
 }

@@ -114,7 +114,10 @@ void Ttobrel::EndWithoutMenu() {
   Application->ShowMainForm = false;
 }
 
-void Ttobrel::MakeWindow(TObject * /*Sender*/) { Handle(); }
+void Ttobrel::MakeWindow(TObject * /*Sender*/) {
+  Handle();
+  OtherRuns.MakeRunWindow();
+}
 
 void Ttobrel::CreateWnd() {
   TForm::CreateWnd();

@@ -1,7 +1,5 @@
 #include "picker/other_runs.h"
 
-#include <vector>
-
 #include "classlib/sync_objs.h"
 #include "picker/run_identity.h"
 
@@ -13,26 +11,9 @@ constexpr DWORD kEndWaitMs = 1000;
 // Two runs started together must not both miss each other.
 constexpr unsigned kStartUpLockWaitMs = 1000;
 
-struct OtherRun {
-  HWND Window;
-  DWORD Process;
-};
-
 UINT GiveWayMessage() {
   static const UINT Message = RegisterWindowMessageA(GiveWayMessageName);
   return Message;
-}
-
-// Every run's window but this one's, which does not exist yet.
-std::vector<OtherRun> FindOtherRuns() {
-  std::vector<OtherRun> Found;
-  for (HWND Window = FindWindowExA(HWND_MESSAGE, nullptr, RunWindowClass, nullptr); Window;
-       Window = FindWindowExA(HWND_MESSAGE, Window, RunWindowClass, nullptr)) {
-    DWORD Process = 0;
-    GetWindowThreadProcessId(Window, &Process);
-    Found.push_back({Window, Process});
-  }
-  return Found;
 }
 
 }  // namespace
@@ -42,29 +23,28 @@ TOtherRuns::~TOtherRuns() {
 }
 
 void TOtherRuns::CloseTheirMenus() {
-  std::vector<OtherRun> Others;
+  std::vector<TOtherRun> Others;
   {
     TMutexHold Lock(StartUpLockName, kStartUpLockWaitMs);
-    Others = FindOtherRuns();
-    BecomeFindable();
+    Others = FRegister.AskTheOthersAndJoin();
   }
-  for (const OtherRun &Other : Others) {
-    // Opened first: once it has ended, its id may name another process.
-    HANDLE Process = OpenProcess(SYNCHRONIZE, FALSE, Other.Process);
-    DWORD_PTR GivesWay = FALSE;
-    if (!SendMessageTimeoutA(Other.Window, GiveWayMessage(), 0, 0, SMTO_ABORTIFHUNG, kAnswerWaitMs,
-                             &GivesWay)) {
+  for (const TOtherRun &Other : Others) {
+    // One without a window has no menu yet: it takes the request before
+    // it opens one, and ends.
+    DWORD_PTR GivesWay = TRUE;
+    if (Other.Window && !SendMessageTimeoutA(Other.Window, GiveWayMessage(), 0, 0, SMTO_ABORTIFHUNG,
+                                             kAnswerWaitMs, &GivesWay)) {
       // Stopped or hung: a request sent is lost, one posted waits in its
       // queue, so its menu closes once it comes back.
       PostMessageA(Other.Window, GiveWayMessage(), 0, 0);
-    } else if (GivesWay && Process) {
-      WaitForSingleObject(Process, kEndWaitMs);
+      GivesWay = FALSE;
     }
-    if (Process) CloseHandle(Process);
+    if (GivesWay && Other.Process) WaitForSingleObject(Other.Process, kEndWaitMs);
+    if (Other.Process) CloseHandle(Other.Process);
   }
 }
 
-void TOtherRuns::BecomeFindable() {
+void TOtherRuns::MakeRunWindow() {
   WNDCLASSA Class = {};
   Class.lpfnWndProc = RunWindowProc;
   Class.hInstance = GetModuleHandleA(nullptr);
@@ -73,6 +53,7 @@ void TOtherRuns::BecomeFindable() {
   FRunWindow = CreateWindowExA(0, RunWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                Class.hInstance, nullptr);
   SetWindowLongPtrA(FRunWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  FRegister.Publish(FRunWindow);
 }
 
 LRESULT CALLBACK TOtherRuns::RunWindowProc(HWND Window, UINT Message, WPARAM WParam,
@@ -87,6 +68,7 @@ bool TOtherRuns::AskedToGiveWay() {
   while (FRunWindow &&
          PeekMessageA(&Message, FRunWindow, GiveWayMessage(), GiveWayMessage(), PM_REMOVE))
     DispatchMessageA(&Message);
+  if (!FGaveWay && FRegister.Asked()) GiveWay();
   return FGaveWay;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "classlib/forms.h"
+#include "picker/run_register.h"
 #include "winsys.h"
 
 class TOtherRuns {
@@ -15,26 +16,30 @@ class TOtherRuns {
   TOtherRuns &operator=(const TOtherRuns &) = delete;
 
   // Asks every other run to give way and waits, at most a second each, for
-  // those that do to end. One that does not answer in time is asked again
-  // through its queue. Makes this run findable on the way, so later runs
-  // find this one: by a message-only window, which costs next to nothing,
-  // so that the form's own window waits until the run needs it.
+  // those that do to end. One in its menu is told by its run window; one
+  // that does not answer in time is asked again through its queue. Takes
+  // this run's entry in the register on the way, so later runs find this
+  // one, without making any window.
   void CloseTheirMenus();
 
-  // Takes a later run's request that was sent or posted meanwhile (when
-  // this run could not answer in time), and nothing else from the queue:
-  // true once this run has given way.
+  // Made once the host has the keys: from then on, later runs send their
+  // request there, which closes a menu as well.
+  void MakeRunWindow();
+
+  // Takes a later run's request, in the register or sent or posted
+  // meanwhile (when this run could not answer in time), and nothing else
+  // from the queue: true once this run has given way.
   bool AskedToGiveWay();
   bool GaveWay() const { return FGaveWay; }
 
  private:
   static LRESULT CALLBACK RunWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
-  void BecomeFindable();
   // A later run's request: the run closes its menu, or never opens it, and
   // answers TRUE; showing an error, it answers FALSE and stays.
   LRESULT GiveWay();
 
   TForm &FForm;  // we don't own it
+  TRunRegister FRegister;
   HWND FRunWindow = nullptr;
   bool FGaveWay = false;
 };

@@ -1,15 +1,30 @@
 // What every run of the program shares with the others: the class of its
-// form, the message by which a run asks another to give way, and the locks
-// runs take turns with (docs/overlapping-runs.md). The capture and the
-// history get what they need of it as parameters.
+// form, the register by which runs find each other, the message by which a
+// run asks another to give way, and the locks runs take turns with
+// (docs/overlapping-runs.md). The capture and the history get what they
+// need of it as parameters.
 #pragma once
 
+#include "winsys.h"
+
 constexpr char ProgramFormClass[] = "Ttobrel";
-// A message-only window of every run, by which runs find each other and
-// which takes the request to give way.
+
+// Memory every run maps: an entry for each live run, taken as it starts.
+// No window is needed to find a run there or to ask it, so a run makes
+// none before Alt+K.
+struct RunEntry {
+  LONG Process;  // its id; 0 for a free entry
+  LONG Window;   // its run window, once it has made it
+  LONG Asked;    // set by a later run: give way
+};
+constexpr char RunRegisterName[] = "Ttobrel.Runs";
+constexpr int kRunEntries = 64;
+
+// A message-only window of every run, made once the host has the keys,
+// which takes the request to give way inside a menu.
 constexpr char RunWindowClass[] = "Ttobrel.Run";
 constexpr char GiveWayMessageName[] = "Ttobrel.GiveWay";
-// Looking for the other runs and making one's own form findable.
+// Looking for the other runs in the register and taking one's own entry.
 constexpr char StartUpLockName[] = "Ttobrel.StartUp";
 // From Alt+K to the read of the focused field.
 constexpr char CaptureLockName[] = "Ttobrel.Capture";

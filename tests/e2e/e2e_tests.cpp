@@ -660,8 +660,9 @@ void HotkeyLaunchScenario(const Env &env, const std::string &folder, DWORD letGo
 // Two runs started `gapMs` apart, no key pressed for the first one's menu:
 // the later run closes it and that run ends by itself, then the later one
 // reads the field after its own Alt+K, which gives the field its second
-// text. How long a run takes to get going varies by tens of ms under Wine
-// (runs started 10 ms apart were seen to come in either order), so below
+// text. Asked before its Alt+K, the earlier run never presses it and reads
+// nothing: the one Alt+K leaves the field its first text. How long a run takes to get going varies
+// by tens of ms under Wine (runs started 10 ms apart were seen to come in either order), so below
 // kInOrderGapMs either run may be the later one; the one left with a menu
 // must still be the one that read second.
 const DWORD kInOrderGapMs = 100;
@@ -696,7 +697,10 @@ void DoublePressScenario(const Env &env, const std::string &folder, DWORD gapMs,
   Expect(code == 0, "the run left with the menu exited with code " + std::to_string(code));
   ExpectBytes("the query field", stage.host.FieldText(), "words");
   ExpectBytes("the note field", stage.host.NoteText(), kHostNoteText);
-  stage.ExpectDat(std::string("second words\r\nfirst words\r\nh1\r\nh2\r\n"));
+  const LONG altKs = stage.altKs.Count();
+  Expect(altKs == 1 || altKs == 2, "the host saw " + std::to_string(altKs) + " Alt+K");
+  stage.ExpectDat(std::string(altKs == 2 ? "second words\r\nfirst words\r\nh1\r\nh2\r\n"
+                                         : "first words\r\nh1\r\nh2\r\nh3\r\n"));
   stage.ExpectOnlyExeAndDat();
 }
 

@@ -92,7 +92,12 @@ void Stage::ExpectOnlyExeAndDat() const {
 void Stage::StartHost(const std::string &field, const std::vector<std::string> &later,
                       HostKeys keys) {
   std::string error;
-  Expect(host.Start(env_.vqhost, field, folder_, error, later, keys), error);
+  static int started = 0;
+  Expect(altKs.Open("tobrel-stage-alt-k-" + std::to_string(GetCurrentProcessId()) + "-" +
+                        std::to_string(++started),
+                    error),
+         error);
+  Expect(host.Start(env_.vqhost, field, folder_, error, later, keys, &altKs), error);
 }
 
 void Stage::BringHostForward() {

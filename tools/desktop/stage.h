@@ -70,6 +70,8 @@ class Stage {
   // Every run in `runs` ends within `ms`, each with exit code 0.
   void ExpectAllExitedZero(DWORD ms);
 
+  // The host's Alt+K presses, from StartHost on.
+  AltKLog altKs;
   // Declared so that the runs go before the host they talk to.
   Host host;
   Process tobrel;

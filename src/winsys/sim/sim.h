@@ -162,12 +162,13 @@ constexpr DWORD kOtherRunThread = 4;
 // bytes now. Kept across resets, as the program is the same.
 void OtherRunsSaveAs(std::string (*rule)(const std::string &fileBytes, const std::string &query));
 
-// An earlier run in a process of its own, with its form (caption "tobrel")
-// as the foreground window and its message-only run window, which it
-// returns. In its menu (`inMenu`) the form is hidden; asked to give way,
-// that run closes its menu as Escape would, saves `query` to `historyFile`
-// and ends. Otherwise it shows its error form and answers no. When it ends
-// in front, the system hands the activation to the desktop's window (on
+// An earlier run in a process of its own, with its entry in the runs'
+// register, its form (caption "tobrel") as the foreground window and its
+// message-only run window, which it returns. In its menu (`inMenu`) the
+// form is hidden; asked to give way, that run closes its menu as Escape
+// would, saves `query` to `historyFile` and ends, giving back its entry.
+// Otherwise it shows its error form and answers no. When it ends in front,
+// the system hands the activation to the desktop's window (on
 // kDesktopThread) by itself, once the clock next moves, whatever was
 // brought forward meanwhile.
 HWND StartOtherRun(bool inMenu, const std::string &historyFile, const std::string &query);
@@ -190,25 +191,33 @@ void ResumeOtherRun();
 void AnotherRunSaves(int atFileOperation, const std::string &historyFile, const std::string &query,
                      const std::string &lockName);
 
-// A later run, started while this one waits in its next menu or message
-// box, or, `duringTheKeyWait`, while it waits for the hotkey to be let go
-// and lets messages in with PeekMessageA, asks it to give way: it sends the
-// program's request to the program's run window, as the program does.
+// A later run asks the program to give way as the program asks: it marks
+// the program's entry in the runs' register and, once the program has its
+// run window, sends it the request. Started while the program waits in its
+// next menu or message box, or, `duringTheKeyWait`, while it sleeps
+// waiting for the hotkey to be let go.
 void LaterRunAsks(bool duringTheKeyWait = false);
 // The same, but the request was posted, by a later run whose sent request
-// this one did not answer in time, while it was stopped or busy: before its
-// capture (Alt+K), after it but before its menu, or in its menu. It waits
-// in the queue until the program takes it.
-enum class Posted { kBeforeItsCapture, kBeforeItsMenu, kInItsMenu };
+// this one did not answer in time, while it was stopped or busy: before it
+// had a run window (just after it took its entry: the entry alone tells
+// it), after its capture (Alt+K) but before its menu, or in its menu. It
+// waits in the queue until the program takes it.
+enum class Posted { kBeforeItHasAWindow, kBeforeItsMenu, kInItsMenu };
 void LaterRunPostsItsRequest(Posted when);
-// A later run started together with this one: it looks for other runs'
-// forms under the start-up lock the moment it can take it, so while the
-// program holds it, when the program lets go. Finding the program's form,
+// A later run started together with this one: it looks in the runs'
+// register under the start-up lock the moment it can take it, so while the
+// program holds it, when the program lets go. Finding the program's entry,
 // it asks it to give way; finding none, it goes on to its own menu.
 void LaterRunStartsTogether();
-// What this run answered (TRUE: it ends), or nullopt when it was never
-// asked (it had no form yet, or the later run found none).
+// Whether the later run found the program and asked it.
+bool LaterRunAsked();
+// What this run answered to the request sent (TRUE: it ends), or nullopt
+// when none was sent to it (it had no run window, or was not asked).
 std::optional<LRESULT> LaterRunAnswer();
+// Entries taken in the runs' register.
+int RegisteredRuns();
+// A run that died without giving back its entry in the runs' register.
+void ARunDiedInTheRegister();
 
 // Another run in its capture: under the program's capture lock it presses
 // Alt+K into the host, whose thread handles it as it does the program's,
@@ -229,7 +238,8 @@ void AnotherProcessHolds(const std::string &mutexName);
 // program's next wait for it returns WAIT_ABANDONED at once, and the
 // program then holds it.
 void AnotherProcessDiedHolding(const std::string &mutexName);
-// Mutex and process handles the program has not closed.
+// Mutex, process and shared memory handles, and views of shared memory,
+// the program has not closed.
 int LiveKernelObjects();
 // Mutexes the program holds and has not released.
 int MutexesHeld();

@@ -19,13 +19,15 @@ bool FileOperationAfterDeath() {
   BeforeFileOperation(W().fileOperations + 1);
   if (++W().fileOperations == W().dieAtFileOperation) {
     W().dead = true;
-    // The system closes a dead process's handles; its mutexes are left
-    // abandoned.
+    // The system closes a dead process's handles and views; its mutexes
+    // are left abandoned, and its entry in the runs' register taken.
     W().handles.clear();
     W().mutexes.clear();
     W().mutexOwners.clear();
     W().processHandles.clear();
     W().tokens.clear();
+    W().mappings.clear();
+    W().views.clear();
     Log("process dies");
   }
   return W().dead;

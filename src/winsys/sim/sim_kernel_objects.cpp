@@ -1,5 +1,6 @@
 // Kernel objects other than files: named mutexes, which other processes
-// may hold, and handles of other processes to wait for.
+// may hold, handles of other processes to wait for, and named shared
+// memory.
 #include "sim_state.h"
 
 using namespace sim;
@@ -28,7 +29,8 @@ void AnotherProcessDiedHolding(const std::string &mutexName) {
 }
 
 int LiveKernelObjects() {
-  return static_cast<int>(W().mutexes.size() + W().processHandles.size() + W().tokens.size());
+  return static_cast<int>(W().mutexes.size() + W().processHandles.size() + W().tokens.size() +
+                          W().mappings.size() + W().views.size());
 }
 
 int MutexesHeld() {
@@ -43,10 +45,18 @@ namespace sim::detail {
 
 bool CloseKernelObject(HANDLE handle) {
   const UINT_PTR value = HandleValue(handle);
-  if (W().processHandles.erase(value) == 0 && W().mutexes.erase(value) == 0 && !CloseToken(handle))
+  if (W().processHandles.erase(value) == 0 && W().mutexes.erase(value) == 0 &&
+      W().mappings.erase(value) == 0 && !CloseToken(handle))
     return false;
   Log("CloseHandle kernel object");
   return true;
+}
+
+LONG *SharedMemory(const std::string &name, size_t bytes) {
+  std::vector<LONG> &memory = W().sharedMemory[name];
+  const size_t longs = (bytes + sizeof(LONG) - 1) / sizeof(LONG);
+  if (memory.size() < longs) memory.resize(longs, 0);
+  return memory.data();
 }
 
 DWORD ProcessOfHandle(HANDLE handle) {
@@ -131,4 +141,34 @@ DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
   if (!PeerRuns(process->second)) return WAIT_OBJECT_0;
   ClockMoves(static_cast<int>(dwMilliseconds));
   return WAIT_TIMEOUT;
+}
+
+// Only what the program maps: memory of its own, not a file's.
+HANDLE WINAPI CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD, DWORD,
+                                 DWORD dwMaximumSizeLow, LPCSTR lpName) {
+  const std::string name = lpName != nullptr ? lpName : "";
+  Log("CreateFileMappingA " + name);
+  if (W().dead || hFile != INVALID_HANDLE_VALUE) return nullptr;
+  SharedMemory(name, dwMaximumSizeLow);
+  const UINT_PTR h = NewHandle();
+  W().mappings[h] = name;
+  return AsHandle<HANDLE>(h);
+}
+
+LPVOID WINAPI MapViewOfFile(HANDLE hFileMappingObject, DWORD, DWORD, DWORD, SIZE_T) {
+  auto mapping = W().mappings.find(HandleValue(hFileMappingObject));
+  if (mapping == W().mappings.end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  Log("MapViewOfFile " + mapping->second);
+  ProgramMaps(mapping->second);
+  LONG *view = W().sharedMemory[mapping->second].data();
+  W().views.insert(view);
+  return view;
+}
+
+BOOL WINAPI UnmapViewOfFile(LPCVOID lpBaseAddress) {
+  Log("UnmapViewOfFile");
+  return W().views.erase(lpBaseAddress) != 0 ? TRUE : FALSE;
 }

@@ -27,16 +27,27 @@ UINT GiveWayMessage() { return RegisterWindowMessageA(GiveWayMessageName); }
 
 bool ProgramHolds(const std::string &lockName) { return W().mutexOwners.count(lockName) != 0; }
 
-// The program's message-only window, by which other runs find it, once it
-// has made it.
-HWND ProgramRunWindow() {
-  for (const auto &entry : W().windows) {
-    const WindowRec &w = entry.second;
-    if (w.thread == kProgramThread && w.alive && w.created && w.parent == HWND_MESSAGE &&
-        w.className == RunWindowClass)
-      return w.hwnd;
+// The runs' register, shared as the program shares it.
+RunEntry *Entries() {
+  return reinterpret_cast<RunEntry *>(
+      SharedMemory(RunRegisterName, sizeof(RunEntry) * kRunEntries));
+}
+
+RunEntry *EntryOf(DWORD process) {
+  RunEntry *entries = Entries();
+  for (int i = 0; i < kRunEntries; i++) {
+    if (entries[i].Process == static_cast<LONG>(process)) return &entries[i];
   }
   return nullptr;
+}
+
+void TakeEntry(DWORD process, HWND window) {
+  RunEntry *entry = EntryOf(0);
+  *entry = {static_cast<LONG>(process), static_cast<LONG>(reinterpret_cast<LONG_PTR>(window)), 0};
+}
+
+HWND WindowOf(const RunEntry &entry) {
+  return reinterpret_cast<HWND>(static_cast<LONG_PTR>(entry.Window));
 }
 
 // Its replacement of the file fails while the program has the file open
@@ -73,6 +84,7 @@ class EarlierRun : public Peer {
     KnownWindow(form_)->everShown = !inMenu;
     runWindow_ = NewForeignWindow(kOtherRunThread, HWND_MESSAGE, RunWindowClass, "", false);
     KnownWindow(runWindow_)->visible = KnownWindow(runWindow_)->everShown = false;
+    TakeEntry(kOtherRunProcess, runWindow_);
     W().foreground = form_;
     W().focus[kOtherRunThread] = form_;
   }
@@ -127,6 +139,7 @@ class EarlierRun : public Peer {
     SaveAsAnotherRun(historyFile_, query_);
     if (W().foreground == form_) W().activationPending = true;
     EndThread(kOtherRunThread);
+    EntryOf(kOtherRunProcess)->Process = 0;
     ended_ = true;
     Log("other run ends");
   }
@@ -149,52 +162,56 @@ class LaterRun : public Peer {
   enum class How {
     kAsks,
     kAsksInTheKeyWait,
-    kPostsBeforeItsCapture,
+    kPostsBeforeItHasAWindow,
     kPostsBeforeItsMenu,
     kPostsInItsMenu,
     kStartsTogether
   };
   explicit LaterRun(How how) : how_(how) {}
 
+  bool Asked() const { return done_; }
   std::optional<LRESULT> Answer() const { return answer_; }
 
-  void ProgramWaits(Wait wait) override {
-    if (done_ || wait == Wait::kMessages) return;
-    if (how_ == How::kAsksInTheKeyWait || (how_ == How::kAsks && wait != Wait::kPeek)) Ask();
-    if (how_ == How::kPostsBeforeItsCapture ||
-        (how_ == How::kPostsBeforeItsMenu && W().programPressedKeys) ||
-        (how_ == How::kPostsInItsMenu && wait == Wait::kMenu))
-      PostIt();
+  void TimePassed(int) override {
+    if (how_ == How::kAsksInTheKeyWait && !W().programPressedKeys) Ask(false);
   }
-  void ProgramSearches(const std::string &className) override {
-    if (how_ == How::kStartsTogether && !done_ && className == RunWindowClass &&
-        !ProgramHolds(StartUpLockName))
+  void ProgramWaits(Wait wait) override {
+    if (how_ == How::kAsks && (wait == Wait::kBox || wait == Wait::kMenu)) Ask(false);
+    if ((how_ == How::kPostsBeforeItsMenu && W().programPressedKeys && wait == Wait::kPeek) ||
+        (how_ == How::kPostsInItsMenu && wait == Wait::kMenu))
+      Ask(true);
+  }
+  void ProgramMaps(const std::string &name) override {
+    if (how_ == How::kStartsTogether && name == RunRegisterName && !ProgramHolds(StartUpLockName))
       LookForOtherRuns();
   }
   void LockReleased(const std::string &name) override {
-    if (how_ == How::kStartsTogether && !done_ && name == StartUpLockName) LookForOtherRuns();
+    if (name != StartUpLockName) return;
+    if (how_ == How::kStartsTogether) LookForOtherRuns();
+    if (how_ == How::kPostsBeforeItHasAWindow) Ask(true);
   }
 
  private:
-  void Ask() {
-    WindowRec *window = LiveWindow(ProgramRunWindow());
-    if (window == nullptr) return;  // not yet findable: it asks at the next chance
+  // As the program asks: the entry first, then the run window, if any.
+  void Ask(bool byPost) {
+    RunEntry *entry = done_ ? nullptr : EntryOf(W().processId);
+    if (entry == nullptr) return;  // not yet in the register: it asks at the next chance
     done_ = true;
-    Log("later run asks");
-    answer_ = CallProgramWindow(*window, GiveWayMessage(), 0, 0);
-  }
-
-  void PostIt() {
-    HWND window = ProgramRunWindow();
+    entry->Asked = TRUE;
+    Log(byPost ? "later run posts its request" : "later run asks");
+    WindowRec *window = LiveWindow(WindowOf(*entry));
     if (window == nullptr) return;
-    done_ = true;
-    Log("later run posts its request");
-    Post(window, GiveWayMessage(), 0, 0);
+    if (byPost) {
+      Post(window->hwnd, GiveWayMessage(), 0, 0);
+    } else {
+      answer_ = CallProgramWindow(*window, GiveWayMessage(), 0, 0);
+    }
   }
 
   void LookForOtherRuns() {
-    if (ProgramRunWindow() != nullptr) {
-      Ask();
+    if (done_) return;
+    if (EntryOf(W().processId) != nullptr) {
+      Ask(false);
       return;
     }
     done_ = true;
@@ -336,8 +353,8 @@ void LaterRunAsks(bool duringTheKeyWait) {
 }
 
 void LaterRunPostsItsRequest(Posted when) {
-  const LaterRun::How how = when == Posted::kBeforeItsCapture
-                                ? LaterRun::How::kPostsBeforeItsCapture
+  const LaterRun::How how = when == Posted::kBeforeItHasAWindow
+                                ? LaterRun::How::kPostsBeforeItHasAWindow
                             : when == Posted::kBeforeItsMenu ? LaterRun::How::kPostsBeforeItsMenu
                                                              : LaterRun::How::kPostsInItsMenu;
   AddPeer<LaterRun>(how);
@@ -345,9 +362,25 @@ void LaterRunPostsItsRequest(Posted when) {
 
 void LaterRunStartsTogether() { AddPeer<LaterRun>(LaterRun::How::kStartsTogether); }
 
+bool LaterRunAsked() {
+  const LaterRun *run = FindPeer<LaterRun>();
+  return run != nullptr && run->Asked();
+}
+
 std::optional<LRESULT> LaterRunAnswer() {
   const LaterRun *run = FindPeer<LaterRun>();
   return run != nullptr ? run->Answer() : std::nullopt;
+}
+
+void ARunDiedInTheRegister() {
+  constexpr DWORD kDeadRunProcess = 4242;  // no peer runs it
+  TakeEntry(kDeadRunProcess, AsHandle<HWND>(NewHandle()));
+}
+
+int RegisteredRuns() {
+  int taken = 0;
+  for (int i = 0; i < kRunEntries; i++) taken += Entries()[i].Process != 0;
+  return taken;
 }
 
 void AnotherRunCaptures(bool first, int readAtMs) { AddPeer<CapturingRun>(first, readAtMs); }

@@ -27,8 +27,8 @@ void BeforeFileOperation(int n) {
   EachPeer([n](Peer &p) { p.BeforeFileOperation(n); });
 }
 
-void ProgramSearches(const std::string &className) {
-  EachPeer([&className](Peer &p) { p.ProgramSearches(className); });
+void ProgramMaps(const std::string &name) {
+  EachPeer([&name](Peer &p) { p.ProgramMaps(name); });
 }
 
 void LockReleased(const std::string &name) {

@@ -33,8 +33,8 @@ class Peer {
   virtual void ProgramWaits(Wait /*how*/) {}
   // The program is about to do its file operation `n`.
   virtual void BeforeFileOperation(int /*n*/) {}
-  // The program looks for top-level windows of this class.
-  virtual void ProgramSearches(const std::string & /*className*/) {}
+  // The program maps the named shared memory.
+  virtual void ProgramMaps(const std::string & /*name*/) {}
   // The program let go of the lock.
   virtual void LockReleased(const std::string & /*name*/) {}
   // How much longer the peer holds the lock: 0 when it does not.
@@ -50,7 +50,7 @@ class Peer {
 void TimePassed(int from);
 void ProgramWaits(Wait how);
 void BeforeFileOperation(int n);
-void ProgramSearches(const std::string &className);
+void ProgramMaps(const std::string &name);
 void LockReleased(const std::string &name);
 int LockHeldFor(const std::string &name);  // the longest any peer holds it
 std::optional<Reply> Sent(HWND window, UINT msg);

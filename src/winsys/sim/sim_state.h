@@ -176,6 +176,10 @@ struct World {
   std::map<UINT_PTR, std::string> mutexes;   // handle -> name
   std::map<std::string, int> mutexOwners;    // held by the program: name -> count
   std::set<std::string> mutexesAbandoned;    // by a process that died holding them
+  // Named shared memory, which lives as long as the desktop: name -> bytes.
+  std::map<std::string, std::vector<LONG>> sharedMemory;
+  std::map<UINT_PTR, std::string> mappings;  // handle -> name
+  std::set<const void *> views;              // mapped by the program
 };
 
 World &W();
@@ -229,6 +233,9 @@ bool FileOperationAfterDeath();
 // Kernel objects other than files (sim_kernel_objects.cpp); false when
 // `handle` is none of them.
 bool CloseKernelObject(HANDLE handle);
+// Named shared memory of at least `bytes`, made zeroed when new
+// (sim_kernel_objects.cpp).
+LONG *SharedMemory(const std::string &name, size_t bytes);
 // A process handle's process id, or 0 (sim_kernel_objects.cpp).
 DWORD ProcessOfHandle(HANDLE handle);
 // Tokens (sim_security.cpp); false when `handle` is none.

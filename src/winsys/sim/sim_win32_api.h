@@ -3,6 +3,7 @@
 // against <windows.h> compiles here unchanged.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #define WINAPI
@@ -26,6 +27,7 @@ typedef const char *LPCSTR;
 typedef char *LPSTR;
 typedef void *LPVOID;
 typedef const void *LPCVOID;
+typedef std::size_t SIZE_T;
 typedef DWORD *LPDWORD;
 typedef ULONG_PTR DWORD_PTR;
 typedef DWORD_PTR *PDWORD_PTR;
@@ -277,6 +279,8 @@ enum TOKEN_INFORMATION_CLASS { TokenIntegrityLevel = 25 };
 #define WAIT_ABANDONED 0x00000080L
 #define WAIT_TIMEOUT 0x00000102L
 #define WAIT_FAILED (static_cast<DWORD>(0xFFFFFFFF))
+#define PAGE_READWRITE 0x04
+#define FILE_MAP_WRITE 0x0002
 
 // Security: tokens and integrity levels.
 #define TOKEN_QUERY 0x0008
@@ -325,8 +329,6 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
 LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex);
 HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName);
-HWND WINAPI FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass,
-                          LPCSTR lpszWindow);
 int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);
 BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd);
 BOOL WINAPI IsIconic(HWND hWnd);
@@ -410,6 +412,12 @@ HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitia
                            LPCSTR lpName);
 BOOL WINAPI ReleaseMutex(HANDLE hMutex);
 DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
+HANDLE WINAPI CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES lpAttributes, DWORD flProtect,
+                                 DWORD dwMaximumSizeHigh, DWORD dwMaximumSizeLow, LPCSTR lpName);
+LPVOID WINAPI MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess,
+                            DWORD dwFileOffsetHigh, DWORD dwFileOffsetLow,
+                            SIZE_T dwNumberOfBytesToMap);
+BOOL WINAPI UnmapViewOfFile(LPCVOID lpBaseAddress);
 
 // Tokens and their integrity levels (sim_security.cpp).
 BOOL WINAPI OpenProcessToken(HANDLE ProcessHandle, DWORD DesiredAccess, PHANDLE TokenHandle);

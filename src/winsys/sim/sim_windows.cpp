@@ -308,16 +308,7 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex) {
 // By class only: the program names no title, and always a class.
 HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR) {
   Log(std::string("FindWindowA ") + (lpClassName != nullptr ? lpClassName : ""));
-  ProgramSearches(lpClassName != nullptr ? lpClassName : "");
   return FindChild(nullptr, nullptr, lpClassName != nullptr ? lpClassName : "");
-}
-
-// By class only, as FindWindowA.
-HWND WINAPI FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass, LPCSTR) {
-  Log(std::string("FindWindowExA ") + (lpszClass != nullptr ? lpszClass : ""));
-  if (hWndParent == nullptr || hWndParent == HWND_MESSAGE)
-    ProgramSearches(lpszClass != nullptr ? lpszClass : "");
-  return FindChild(hWndParent, hWndChildAfter, lpszClass);
 }
 
 int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {

@@ -1,0 +1,73 @@
+#include "picker/run_register.h"
+
+#include <atomic>
+
+namespace {
+
+// Other runs read and write the entries at any time.
+LONG Load(LONG &Field) { return std::atomic_ref<LONG>(Field).load(); }
+void Store(LONG &Field, LONG Value) { std::atomic_ref<LONG>(Field).store(Value); }
+
+// Window handles fit in 32 bits, so that 32- and 64-bit processes share
+// them.
+LONG WindowValue(HWND Window) { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(Window)); }
+HWND AsWindow(LONG Value) { return reinterpret_cast<HWND>(static_cast<LONG_PTR>(Value)); }
+
+enum class Life { kEnded, kRuns, kRunsUnseen };
+
+// Opened before anything else is done with it: once it has ended, its id
+// may name another process.
+Life LifeOf(DWORD Id, HANDLE &Process) {
+  Process = OpenProcess(SYNCHRONIZE, FALSE, Id);
+  if (!Process) return GetLastError() == ERROR_ACCESS_DENIED ? Life::kRunsUnseen : Life::kEnded;
+  if (WaitForSingleObject(Process, 0) == WAIT_TIMEOUT) return Life::kRuns;
+  CloseHandle(Process);
+  Process = nullptr;
+  return Life::kEnded;
+}
+
+}  // namespace
+
+TRunRegister::~TRunRegister() {
+  if (FOwn) Store(FOwn->Process, 0);
+  if (FEntries) UnmapViewOfFile(FEntries);
+  if (FMapping) CloseHandle(FMapping);
+}
+
+std::vector<TOtherRun> TRunRegister::AskTheOthersAndJoin() {
+  std::vector<TOtherRun> Others;
+  FMapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                sizeof(RunEntry) * kRunEntries, RunRegisterName);
+  if (FMapping)
+    FEntries = static_cast<RunEntry *>(MapViewOfFile(FMapping, FILE_MAP_WRITE, 0, 0, 0));
+  // Without the register, the run goes on alone, as the first would.
+  if (!FEntries) return Others;
+
+  const LONG Self = static_cast<LONG>(GetCurrentProcessId());
+  for (int i = 0; i < kRunEntries; i++) {
+    RunEntry &Entry = FEntries[i];
+    const LONG Id = Load(Entry.Process);
+    HANDLE Process = nullptr;
+    if (Id != 0 && Id != Self && LifeOf(static_cast<DWORD>(Id), Process) != Life::kEnded) {
+      // Told before its window is looked at: a run that makes its window
+      // meanwhile sees the request before its menu.
+      Store(Entry.Asked, TRUE);
+      Others.push_back({AsWindow(Load(Entry.Window)), Process});
+      continue;
+    }
+    if (Id != 0) Store(Entry.Process, 0);
+    if (!FOwn) FOwn = &Entry;
+  }
+  if (FOwn) {
+    Store(FOwn->Window, 0);
+    Store(FOwn->Asked, FALSE);
+    Store(FOwn->Process, Self);
+  }
+  return Others;
+}
+
+void TRunRegister::Publish(HWND RunWindow) {
+  if (FOwn) Store(FOwn->Window, WindowValue(RunWindow));
+}
+
+bool TRunRegister::Asked() const { return FOwn && Load(FOwn->Asked); }
