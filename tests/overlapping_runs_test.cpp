@@ -167,9 +167,10 @@ TEST_F(OverlappingRuns, TwoRunsStartedTogetherFindEachOther) {
 
 // With nothing to wait for, the path to Alt+K is nearly the bare one: the
 // run takes its entry in the register under its start-up lock, and the
-// capture lock, but makes its windows, and asks the screen's scale, only
-// once the host has the keys or later: a process's first window costs more
-// than the rest of the way (under Wine, the display driver is loaded).
+// capture lock, but makes its windows, asks the screen's scale and the
+// host's integrity level, only once the host has the keys or later, or
+// when it needs them: a process's first window costs more than the rest of
+// the way (under Wine, the display driver is loaded).
 TEST_F(OverlappingRuns, NothingIsMadeBeforeAltKThatTheRunDoesNotNeedThen) {
   sim::StartHost("mine");
   EXPECT_EQ(Run("1 1"), 0);
@@ -178,9 +179,10 @@ TEST_F(OverlappingRuns, NothingIsMadeBeforeAltKThatTheRunDoesNotNeedThen) {
   ASSERT_NE(AltK, Journal.end());
   Lines Before;
   for (auto Line = Journal.begin(); Line != AltK; ++Line)
-    if (Line->rfind("CreateMutexA", 0) == 0 || Line->rfind("CreateWindowExA", 0) == 0 ||
-        Line->rfind("GetDC", 0) == 0)
-      Before.push_back(*Line);
+    for (const char *Made :
+         {"CreateMutexA", "CreateFileMappingA", "CreateWindowExA", "GetDC", "OpenProcess"})
+      if (Line->rfind(Made, 0) == 0) Before.push_back(*Line);
   EXPECT_EQ(Before, (Lines{std::string("CreateMutexA ") + StartUpLockName,
+                           std::string("CreateFileMappingA ") + RunRegisterName,
                            std::string("CreateMutexA ") + CaptureLockName}));
 }

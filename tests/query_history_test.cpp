@@ -31,7 +31,7 @@ TEST(HistoryFile, LiesBesideTheProgramWithTheDatExtension) {
     SCOPED_TRACE(c.program);
     sim::Reset();
     sim::SetModuleFileName(c.program);
-    const THistoryRead Read = OpenHistory(HistoryLockName);
+    const THistoryRead Read = OpenHistory(HistoryLockName, HistorySavesName);
     EXPECT_EQ(HistoryFileName, c.history);
     EXPECT_EQ(sim::FileBytes(c.history), "");  // created empty
     SaveHistory(HistoryLockName, Read, "");
@@ -74,7 +74,7 @@ TEST(HistoryFile, PromotionAndTrimKeepTheMostRecentFour) {
     SCOPED_TRACE(c.name);
     sim::Reset();
     if (!c.file.empty()) sim::PutFile("C:\\tools\\tobrel.dat", c.file);
-    const THistoryRead Read = OpenHistory(HistoryLockName);
+    const THistoryRead Read = OpenHistory(HistoryLockName, HistorySavesName);
     PromoteQuery(c.query);
     EXPECT_EQ(HistoryLines(), c.offered);
     TrimHistory();
@@ -87,10 +87,36 @@ TEST(HistoryFile, PromotionAndTrimKeepTheMostRecentFour) {
 TEST(HistoryFile, IsReplacedOnce) {
   sim::Reset();
   sim::PutFile("C:\\tools\\tobrel.dat", "a\r\n");
-  const THistoryRead Read = OpenHistory(HistoryLockName);
+  const THistoryRead Read = OpenHistory(HistoryLockName, HistorySavesName);
   PromoteQuery("b");
   TrimHistory();
   SaveHistory(HistoryLockName, Read, "b");
   EXPECT_EQ(JournalCount("MoveFileExA"), 1);
   EXPECT_EQ(sim::FileBytes("C:\\tools\\tobrel.dat"), "b\r\na\r\n");
+}
+
+// Two runs that read the file before either saved: the later save finds the
+// earlier one counted and puts its query on top of it, whichever saves
+// first. Without the count shared between them, the second save would
+// write the lines it read and lose the first run's query.
+TEST(HistoryFile, ASaveAfterAnotherRunsSaveKeepsBothQueries) {
+  sim::Reset();
+  sim::PutFile("C:\\tools\\tobrel.dat", "a\r\n");
+  const THistoryRead ReadFirst = OpenHistory(HistoryLockName, HistorySavesName);
+  TStringList *First = History;
+  History = nullptr;
+  const THistoryRead ReadSecond = OpenHistory(HistoryLockName, HistorySavesName);
+  PromoteQuery("second");
+  TrimHistory();
+  SaveHistory(HistoryLockName, ReadSecond, "second");
+  EXPECT_EQ(sim::FileBytes("C:\\tools\\tobrel.dat"), "second\r\na\r\n");
+
+  History = First;
+  PromoteQuery("first");
+  TrimHistory();
+  SaveHistory(HistoryLockName, ReadFirst, "first");
+  EXPECT_EQ(sim::FileBytes("C:\\tools\\tobrel.dat"), "first\r\nsecond\r\na\r\n");
+  // Only the first run read the file again: two reads, one re-read, and
+  // each save's look for a link.
+  EXPECT_EQ(JournalCount("CreateFileA C:\\tools\\tobrel.dat OPEN_EXISTING"), 5);
 }

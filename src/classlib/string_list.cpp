@@ -47,15 +47,19 @@ void TStringList::SetText(const AnsiString &Text) {
 }
 
 AnsiString TStringList::Text() const {
+  size_t Size = 0;
+  for (const AnsiString &Line : FLines) Size += Line.size() + 2;
   AnsiString Result;
-  for (const AnsiString &Line : FLines) Result += Line + "\r\n";
+  Result.reserve(Size);
+  for (const AnsiString &Line : FLines) {
+    Result += Line;
+    Result += "\r\n";
+  }
   return Result;
 }
 
-AnsiString TStringList::LoadFromFile(const AnsiString &FileName) {
-  AnsiString Bytes = TFileStream(FileName, fmOpenRead | fmShareDenyWrite).ReadAll();
-  SetText(Bytes);
-  return Bytes;
+void TStringList::LoadFromFile(const AnsiString &FileName) {
+  SetText(TFileStream(FileName, fmOpenRead | fmShareDenyWrite).ReadAll());
 }
 
 void TStringList::SaveToFile(const AnsiString &FileName) const {

@@ -23,9 +23,8 @@ class TStringList : public TObject {
   // Every line followed by CR LF.
   AnsiString Text() const;
 
-  // Others may read the file meanwhile, but not write it. Returns the bytes
-  // read, for a caller that must tell later whether the file changed.
-  AnsiString LoadFromFile(const AnsiString &FileName);
+  // Others may read the file meanwhile, but not write it.
+  void LoadFromFile(const AnsiString &FileName);
   void SaveToFile(const AnsiString &FileName) const;
 
  private:

@@ -7,6 +7,7 @@
 #include "classlib/sync_objs.h"
 #include "classlib/sysutils.h"
 #include "classlib/text_file.h"
+#include "history/history_saves.h"
 
 AnsiString HistoryFileName;
 TStringList *History = nullptr;
@@ -38,13 +39,6 @@ struct Finalization {
   }
 } UnitFinalization;
 
-// FNV-1a: a change another run's save makes is all but sure to change it.
-THistoryRead FingerprintOf(const AnsiString &Bytes) {
-  unsigned long long Hash = 14695981039346656037ull;
-  for (unsigned char Byte : Bytes) Hash = (Hash ^ Byte) * 1099511628211ull;
-  return {Bytes.size(), Hash};
-}
-
 void CreateEmptyFile(const AnsiString &FileName) {
   TextFile F;
   AssignFile(F, FileName);
@@ -54,12 +48,15 @@ void CreateEmptyFile(const AnsiString &FileName) {
 
 }  // namespace
 
-THistoryRead OpenHistory(const char *LockName) {
+THistoryRead OpenHistory(const char *LockName, const char *SavesName) {
   HistoryFileName = ChangeFileExt(ParamStr(0), ".dat");
   TMutexHold Lock(LockName, kHistoryLockWaitMs);
+  THistoryRead Read;
+  Read.Saves.Open(SavesName);
+  Read.SavesAtRead = Read.Saves.Count();
   if (!FileExists(HistoryFileName)) CreateEmptyFile(HistoryFileName);
   auto Loaded = std::make_unique<TStringList>();
-  const THistoryRead Read = FingerprintOf(Loaded->LoadFromFile(HistoryFileName));
+  Loaded->LoadFromFile(HistoryFileName);
   History = Loaded.release();
   return Read;
 }
@@ -78,15 +75,18 @@ void SaveHistory(const char *LockName, const THistoryRead &Read, const AnsiStrin
   std::unique_ptr<TStringList> Saved(History);
   History = nullptr;
   TMutexHold Lock(LockName, kHistoryLockWaitMs);
-  {
-    // The bytes are compared before any line is made of them.
+  // Saved by another run since the read, or not known: Query goes on top
+  // of what is in the file now, which for an unchanged file is what this
+  // run would save.
+  if (!Read.SavesAtRead || Read.Saves.Count() != Read.SavesAtRead) {
     AnsiString Current;
-    if (ReadWholeFile(HistoryFileName, Current) && FingerprintOf(Current) != Read) {
-      auto Now = std::make_unique<TStringList>();
-      Now->SetText(Current);
-      ApplyQuery(*Now, Query);
-      Saved = std::move(Now);
+    if (ReadWholeFile(HistoryFileName, Current)) {
+      Saved = std::make_unique<TStringList>();
+      Saved->SetText(Current);
+      ApplyQuery(*Saved, Query);
     }
   }
+  // Counted first: a save cut short may have changed the file all the same.
+  Read.Saves.CountASave();
   Saved->SaveToFile(HistoryFileName);
 }

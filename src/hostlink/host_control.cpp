@@ -124,7 +124,6 @@ std::optional<AnsiString> ReadTargetText() {
 bool ActivateHost() {
   HostWindow = FindWindowA("VQWindow", nullptr);
   if (!HostWindow) return true;
-  if (RunsAboveThisProgram(HostWindow)) throw Exception(HostRunsAboveMessage);
   // Disabled, it shows a dialog of its own, which must not lose the
   // foreground to it.
   if (!HostAnswers(HostWindow) || !IsWindowEnabled(HostWindow)) return false;
@@ -134,6 +133,10 @@ bool ActivateHost() {
   SetForegroundWindow(HostWindow);
   BringWindowToTop(HostWindow);
   return true;
+}
+
+void ExplainUnreachableHost() {
+  if (HostWindow && RunsAboveThisProgram(HostWindow)) throw Exception(HostRunsAboveMessage);
 }
 
 bool ModifierKeysDown() {

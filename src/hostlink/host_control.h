@@ -11,10 +11,15 @@ extern HWND TargetControl;  // the control focused after Alt+K, or 0
 extern int TargetTextEnd;   // its text length at capture, plus one
 
 // Finds the host's window and brings it forward, restored if it was
-// minimized. False when the host was found but does not answer in time.
-// Raises an error when the host runs above this program, which could then
-// reach none of it.
+// minimized. False when the host was found but does not answer in time, or
+// shows a dialog of its own.
 bool ActivateHost();
+
+// For a run that reached nothing of the host: raises an error when the
+// host runs above this program, which then can reach none of it (UIPI
+// refuses its keys and messages). Asked only then, as a run with nothing
+// in its way has no need of the answer.
+void ExplainUnreachableHost();
 
 // True while the user holds Ctrl, Shift, Alt or a Windows key, as a hotkey
 // that has just started the program still may be.

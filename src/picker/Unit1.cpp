@@ -64,7 +64,7 @@ void Ttobrel::FormCreate(TObject * /*Sender*/) {
   AddWordEntries(QueryText);
   AddEntry("-", false, nullptr);
 
-  THistoryRead Read = OpenHistory(HistoryLockName);
+  THistoryRead Read = OpenHistory(HistoryLockName, HistorySavesName);
   PromoteQuery(QueryText);
   AddHistoryEntries();
   TrimHistory();
@@ -107,10 +107,14 @@ bool Ttobrel::WaitForHotkeyRelease() {
 
 // Nothing of the host was read, and at most Alt+K pressed: its fields and
 // the history stay as they are. Unless a later run took over, the user
-// hears that the key did nothing, as Windows sounds a key that cannot act.
-// With the form not to be shown, the message loop ends by itself.
+// learns why, from an error box for a host out of this program's reach,
+// else by a sound, as Windows sounds a key that cannot act. With the form
+// not to be shown, the message loop ends by itself.
 void Ttobrel::EndWithoutMenu() {
-  if (!OtherRuns.GaveWay()) MessageBeep(MB_ICONWARNING);
+  if (!OtherRuns.GaveWay()) {
+    ExplainUnreachableHost();
+    MessageBeep(MB_ICONWARNING);
+  }
   Application->ShowMainForm = false;
 }
 

@@ -30,3 +30,5 @@ constexpr char StartUpLockName[] = "Ttobrel.StartUp";
 constexpr char CaptureLockName[] = "Ttobrel.Capture";
 // The history file's read, and its save.
 constexpr char HistoryLockName[] = "Ttobrel.History";
+// The count of the history's saves, in memory every run maps.
+constexpr char HistorySavesName[] = "Ttobrel.HistorySaves";

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
 
   sim::Reset();
   sim::PutFile(kFile, Bytes);
-  const THistoryRead Read = OpenHistory(HistoryLockName);
+  const THistoryRead Read = OpenHistory(HistoryLockName, HistorySavesName);
   std::vector<std::string> Lines = LinesOf(*History);
   if (Lines != Reference(Bytes)) std::abort();
 

@@ -71,6 +71,7 @@ void SaveAsAnotherRun(const std::string &historyFile, const std::string &query) 
     Log("other run has no rule to save by");
     return;
   }
+  ++*SharedMemory(HistorySavesName, sizeof(LONG));
   PutFile(historyFile, TheSaveRule()(FileBytes(historyFile).value_or(""), query));
   Log("other run saves " + query);
 }
