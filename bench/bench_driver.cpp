@@ -159,12 +159,29 @@ double PeakWorkingSet(const Process &process) {
   return static_cast<double>(counters.PeakWorkingSetSize);
 }
 
+// The user works in the host when the hotkey goes down: every run starts
+// with the host in front, whatever the run before left there (the
+// activation a process hands on as it ends differs between programs).
+bool BringHostForward(const Host &host, std::string &error) {
+  if (WaitUntil(
+          [&] {
+            if (GetForegroundWindow() == host.Window()) return true;
+            SetForegroundWindow(host.Window());
+            return false;
+          },
+          2000))
+    return true;
+  error = "the host did not come to the front";
+  return false;
+}
+
 bool TimeRun(const Program &program, const History &history, const Host &host,
              const AltKLog &altKLog, Run &run, std::string &error) {
   if (!WriteFileBytes(program.dat, history.before)) {
     error = "cannot write " + program.dat;
     return false;
   }
+  if (!BringHostForward(host, error)) return false;
   const LONG altKsBefore = altKLog.Count();
   Process process;
   const double start = NowMs();
@@ -235,6 +252,7 @@ bool TimeBurst(const Program &program, const History &history, const Host &host,
     error = "cannot write " + program.dat;
     return false;
   }
+  if (!BringHostForward(host, error)) return false;
   Process runs[kBurstRuns];
   double menuSeen[kBurstRuns] = {};  // when a run's menu was first seen
   // Which runs show a menu now; a menu's first sight is its time.
