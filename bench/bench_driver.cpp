@@ -7,8 +7,9 @@
 // ("10485760:3"). Every round runs each program once, in the order given
 // (A B A B ...), after one untimed warm-up run of each.
 //
-// A run: the program's history file is written afresh, the program is
-// started with a fixed menu point, and the clock (QueryPerformanceCounter)
+// A run: the program's history file is written afresh, the host is brought
+// to the front (as a user working in it has it), the program is started
+// with a fixed menu point, and the clock (QueryPerformanceCounter)
 // measures start -> Alt+K as the host sees it (the host, started with
 // --alt-k-log, puts the counter's value in shared memory when its binding
 // fires), start -> a visible popup menu window of the process (polled
