@@ -31,6 +31,12 @@ void TStringList::SetText(const AnsiString &Text) {
   FLines.clear();
   size_t End = Text.find('\0');
   if (End == AnsiString::npos) End = Text.size();
+  // Room for every line and one more, as a history takes a new query: a
+  // list grown by doubling keeps up to half its room unused.
+  size_t Breaks = 0;
+  for (size_t i = 0; i < End; i++)
+    Breaks += Text[i] == '\n' || (Text[i] == '\r' && (i + 1 == End || Text[i + 1] != '\n'));
+  FLines.reserve(Breaks + 2);
   size_t Start = 0;
   while (Start < End) {
     size_t Break = Start;
