@@ -19,7 +19,7 @@ class HostControl : public ::testing::Test {
   // may not be read.
   static std::optional<AnsiString> Capture() {
     if (!ActivateHost()) return std::nullopt;
-    return CaptureQueryText(ProgramFormClass, CaptureLockName, nullptr);
+    return CaptureQueryText(ProgramFormClass, CaptureLockName, nullptr, nullptr);
   }
 };
 

@@ -72,6 +72,23 @@ TEST_F(ProgramRun, AnEntryLeftByARunThatDiedIsFreedAndNothingWaitsForIt) {
   EXPECT_EQ(sim::RegisteredRuns(), 0);
 }
 
+// Runs of a burst wait in turn for their captures: one asked while it
+// waits gives way as its turn comes, before Alt+K, or the later run would
+// wait for each of their captures in turn.
+TEST_F(ProgramRun, ARunAskedWhileItWaitsForItsTurnToCaptureNeverPressesAltK) {
+  sim::PutFile(kHistoryFile, "h1\r\n");
+  const sim::Host Host = sim::StartHost("red green");
+  sim::AnotherRunCaptures(true, 300);
+  sim::LaterRunAsks(true);
+  EXPECT_EQ(Run("1 1"), 0);
+  EXPECT_TRUE(sim::LaterRunAsked());
+  EXPECT_EQ(JournalCount("keybd_event"), 0);
+  EXPECT_TRUE(sim::Menus().empty());
+  EXPECT_EQ(sim::TextOf(Host.field), "red green");
+  EXPECT_EQ(History(), "h1\r\n");
+  EXPECT_TRUE(sim::Beeps().empty());  // the later run does the work
+}
+
 TEST_F(ProgramRun, ALaterRunEndsThisOnesMenuButNotItsError) {
   struct Case {
     const char *name;

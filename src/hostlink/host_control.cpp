@@ -147,9 +147,10 @@ bool ModifierKeysDown() {
 }
 
 std::optional<AnsiString> CaptureQueryText(const char *ProgramFormClass, const char *CaptureLock,
+                                           const std::function<bool()> &GiveUp,
                                            const TNotifyEvent &WhileHostMovesItsFocus) {
   TMutexHold Lock(CaptureLock, kCaptureLockWaitMs);
-  if (!KeepHostInFront()) return std::nullopt;
+  if (!KeepHostInFront() || (GiveUp && GiveUp())) return std::nullopt;
   PressAltK();
   if (!GiveHostTimeForTheKeys(WhileHostMovesItsFocus) || !KeepHostInFront()) return std::nullopt;
 

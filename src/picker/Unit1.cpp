@@ -52,10 +52,12 @@ void Ttobrel::FormCreate(TObject * /*Sender*/) {
     EndWithoutMenu();
     return;
   }
+  // A run asked while it waited for its turn never presses Alt+K either.
   // The form's window is made while the host moves its focus: nothing
   // before Alt+K waits for it.
-  std::optional<AnsiString> Captured =
-      CaptureQueryText(ProgramFormClass, CaptureLockName, Handler(this, &Ttobrel::MakeWindow));
+  std::optional<AnsiString> Captured = CaptureQueryText(
+      ProgramFormClass, CaptureLockName, [this] { return OtherRuns.AskedToGiveWay(); },
+      Handler(this, &Ttobrel::MakeWindow));
   if (!Captured) {
     EndWithoutMenu();
     return;

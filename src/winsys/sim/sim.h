@@ -194,8 +194,9 @@ void AnotherRunSaves(int atFileOperation, const std::string &historyFile, const 
 // A later run asks the program to give way as the program asks: it marks
 // the program's entry in the runs' register and, once the program has its
 // run window, sends it the request. Started while the program waits in its
-// next menu or message box, or, `duringTheKeyWait`, while it sleeps
-// waiting for the hotkey to be let go.
+// next menu or message box, or, `duringTheKeyWait`, as soon as time passes
+// before the program pressed Alt+K: while it waits for the hotkey to be
+// let go, or for its turn to capture.
 void LaterRunAsks(bool duringTheKeyWait = false);
 // The same, but the request was posted, by a later run whose sent request
 // this one did not answer in time, while it was stopped or busy: before it
