@@ -46,10 +46,32 @@ class TNotifyEvent {
   void (TObject::*FMethod)(TObject *) = nullptr;
 };
 
+// An event that asks its handler a yes-or-no question, as the platform's
+// OnCloseQuery asks whether a form may close: the handler sets Answer.
+class TQueryEvent {
+ public:
+  TQueryEvent() = default;
+  TQueryEvent(std::nullptr_t) {}
+  template <class T>
+  TQueryEvent(T *Object, void (T::*Method)(TObject *, bool &))
+      : FObject(Object), FMethod(static_cast<void (TObject::*)(TObject *, bool &)>(Method)) {}
+
+  explicit operator bool() const { return FObject != nullptr; }
+  void operator()(TObject *Sender, bool &Answer) const { (FObject->*FMethod)(Sender, Answer); }
+
+ private:
+  TObject *FObject = nullptr;
+  void (TObject::*FMethod)(TObject *, bool &) = nullptr;
+};
+
 // Binds a handler method to its object, as an event property holds it.
 template <class T>
 TNotifyEvent Handler(T *object, void (T::*method)(TObject *)) {
   return TNotifyEvent(object, method);
+}
+template <class T>
+TQueryEvent Handler(T *object, void (T::*method)(TObject *, bool &)) {
+  return TQueryEvent(object, method);
 }
 
 // Takes Item out of List, searching from the back: objects released newest

@@ -147,10 +147,12 @@ bool ModifierKeysDown() {
 }
 
 std::optional<AnsiString> CaptureQueryText(const char *ProgramFormClass, const char *CaptureLock,
-                                           const std::function<bool()> &GiveUp,
+                                           const TQueryEvent &GiveUp,
                                            const TNotifyEvent &WhileHostMovesItsFocus) {
   TMutexHold Lock(CaptureLock, kCaptureLockWaitMs);
-  if (!KeepHostInFront() || (GiveUp && GiveUp())) return std::nullopt;
+  bool GivesUp = false;
+  if (GiveUp) GiveUp(nullptr, GivesUp);
+  if (GivesUp || !KeepHostInFront()) return std::nullopt;
   PressAltK();
   if (!GiveHostTimeForTheKeys(WhileHostMovesItsFocus) || !KeepHostInFront()) return std::nullopt;
 

@@ -1,7 +1,6 @@
 // Everything that touches the host application's windows.
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include "classlib/classes.h"
@@ -33,11 +32,11 @@ bool ModifierKeysDown();
 // time, or Alt+K left the focus outside its window's controls. Runs of the
 // program take turns for it under CaptureLock; the caption of a form of
 // class ProgramFormClass, any run's, is never read. GiveUp is asked once
-// the turn has come, just before Alt+K: true ends the capture with nothing
+// the turn has come, before Alt+K: a yes ends the capture with nothing
 // pressed. WhileHostMovesItsFocus runs in the time the host has for the
 // keys, which it takes no more of.
 std::optional<AnsiString> CaptureQueryText(const char *ProgramFormClass, const char *CaptureLock,
-                                           const std::function<bool()> &GiveUp,
+                                           const TQueryEvent &GiveUp,
                                            const TNotifyEvent &WhileHostMovesItsFocus);
 
 // The control with the keyboard focus in the foreground window's thread,

@@ -55,9 +55,9 @@ void Ttobrel::FormCreate(TObject * /*Sender*/) {
   // A run asked while it waited for its turn never presses Alt+K either.
   // The form's window is made while the host moves its focus: nothing
   // before Alt+K waits for it.
-  std::optional<AnsiString> Captured = CaptureQueryText(
-      ProgramFormClass, CaptureLockName, [this] { return OtherRuns.AskedToGiveWay(); },
-      Handler(this, &Ttobrel::MakeWindow));
+  std::optional<AnsiString> Captured =
+      CaptureQueryText(ProgramFormClass, CaptureLockName, Handler(this, &Ttobrel::GiveWayAtItsTurn),
+                       Handler(this, &Ttobrel::MakeWindow));
   if (!Captured) {
     EndWithoutMenu();
     return;
@@ -118,6 +118,10 @@ void Ttobrel::EndWithoutMenu() {
     MessageBeep(MB_ICONWARNING);
   }
   Application->ShowMainForm = false;
+}
+
+void Ttobrel::GiveWayAtItsTurn(TObject * /*Sender*/, bool &GivesWay) {
+  GivesWay = OtherRuns.AskedToGiveWay();
 }
 
 void Ttobrel::MakeWindow(TObject * /*Sender*/) {

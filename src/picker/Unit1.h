@@ -23,6 +23,7 @@ class Ttobrel : public TForm {
   POINT PopupPoint();
   bool WaitForHotkeyRelease();
   void EndWithoutMenu();
+  void GiveWayAtItsTurn(TObject *Sender, bool &GivesWay);
   void MakeWindow(TObject *Sender);
   void AddWordEntries(const AnsiString &QueryText);
   void AddHistoryEntries();
