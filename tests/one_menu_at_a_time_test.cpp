@@ -60,16 +60,20 @@ TEST_F(ProgramRun, AnotherRunInItsMenuEndsBeforeThisOneReads) {
 }
 
 TEST_F(ProgramRun, AnEntryLeftByARunThatDiedIsFreedAndNothingWaitsForIt) {
-  const sim::Host Host = sim::StartHost("red green");
-  sim::ARunDiedInTheRegister();
-  sim::ChooseEntry(0);
-  EXPECT_EQ(Run("1 1"), 0);
-  EXPECT_EQ(JournalCount("SendMessageTimeoutA other"), 0);
-  EXPECT_EQ(JournalCount("WaitForSingleObject process"), 0);
-  EXPECT_EQ(sim::SleptMilliseconds(), 100);
-  EXPECT_EQ(sim::TextOf(Host.field), "red");
-  // Its entry is free again, and this run gave back its own.
-  EXPECT_EQ(sim::RegisteredRuns(), 0);
+  for (bool idTaken : {false, true}) {
+    SCOPED_TRACE(idTaken ? "its id now another process's" : "its id unused");
+    NewProcess();
+    const sim::Host Host = sim::StartHost("red green");
+    sim::ARunDiedInTheRegister(idTaken);
+    sim::ChooseEntry(0);
+    EXPECT_EQ(Run("1 1"), 0);
+    EXPECT_EQ(JournalCount("SendMessageTimeoutA other"), 0);
+    EXPECT_EQ(JournalCount("WaitForSingleObject process 1000"), 0);
+    EXPECT_EQ(sim::SleptMilliseconds(), 100);
+    EXPECT_EQ(sim::TextOf(Host.field), "red");
+    // Its entry is free again, and this run gave back its own.
+    EXPECT_EQ(sim::RegisteredRuns(), 0);
+  }
 }
 
 // Runs of a burst wait in turn for their captures: one asked while it

@@ -16,6 +16,9 @@ struct RunEntry {
   LONG Process;  // its id; 0 for a free entry
   LONG Window;   // its run window, once it has made it
   LONG Asked;    // set by a later run: give way
+  // When its process started: an id is reused once a process has ended.
+  DWORD StartedLow;
+  DWORD StartedHigh;
 };
 constexpr char RunRegisterName[] = "Ttobrel.Runs";
 constexpr int kRunEntries = 64;

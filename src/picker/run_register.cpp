@@ -15,12 +15,21 @@ HWND AsWindow(LONG Value) { return reinterpret_cast<HWND>(static_cast<LONG_PTR>(
 
 enum class Life { kEnded, kRuns, kRunsUnseen };
 
+FILETIME StartOf(HANDLE Process) {
+  FILETIME Started = {}, Ignored;
+  GetProcessTimes(Process, &Started, &Ignored, &Ignored, &Ignored);
+  return Started;
+}
+
 // Opened before anything else is done with it: once it has ended, its id
-// may name another process.
-Life LifeOf(DWORD Id, HANDLE &Process) {
-  Process = OpenProcess(SYNCHRONIZE, FALSE, Id);
+// may name another process, which started later than the entry says.
+Life LifeOf(const RunEntry &Entry, DWORD Id, HANDLE &Process) {
+  Process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, Id);
   if (!Process) return GetLastError() == ERROR_ACCESS_DENIED ? Life::kRunsUnseen : Life::kEnded;
-  if (WaitForSingleObject(Process, 0) == WAIT_TIMEOUT) return Life::kRuns;
+  const FILETIME Started = StartOf(Process);
+  if (WaitForSingleObject(Process, 0) == WAIT_TIMEOUT &&
+      Started.dwLowDateTime == Entry.StartedLow && Started.dwHighDateTime == Entry.StartedHigh)
+    return Life::kRuns;
   CloseHandle(Process);
   Process = nullptr;
   return Life::kEnded;
@@ -48,7 +57,7 @@ std::vector<TOtherRun> TRunRegister::AskTheOthersAndJoin() {
     RunEntry &Entry = FEntries[i];
     const LONG Id = Load(Entry.Process);
     HANDLE Process = nullptr;
-    if (Id != 0 && Id != Self && LifeOf(static_cast<DWORD>(Id), Process) != Life::kEnded) {
+    if (Id != 0 && Id != Self && LifeOf(Entry, static_cast<DWORD>(Id), Process) != Life::kEnded) {
       // Told before its window is looked at: a run that makes its window
       // meanwhile sees the request before its menu.
       Store(Entry.Asked, TRUE);
@@ -59,6 +68,9 @@ std::vector<TOtherRun> TRunRegister::AskTheOthersAndJoin() {
     if (!FOwn) FOwn = &Entry;
   }
   if (FOwn) {
+    const FILETIME Started = StartOf(GetCurrentProcess());
+    FOwn->StartedLow = Started.dwLowDateTime;
+    FOwn->StartedHigh = Started.dwHighDateTime;
     Store(FOwn->Window, 0);
     Store(FOwn->Asked, FALSE);
     Store(FOwn->Process, Self);

@@ -217,8 +217,9 @@ bool LaterRunAsked();
 std::optional<LRESULT> LaterRunAnswer();
 // Entries taken in the runs' register.
 int RegisteredRuns();
-// A run that died without giving back its entry in the runs' register.
-void ARunDiedInTheRegister();
+// A run that died without giving back its entry in the runs' register;
+// `itsIdTakenByTheHost`: the host's process got its id since.
+void ARunDiedInTheRegister(bool itsIdTakenByTheHost = false);
 
 // Another run in its capture: under the program's capture lock it presses
 // Alt+K into the host, whose thread handles it as it does the program's,

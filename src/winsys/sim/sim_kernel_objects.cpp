@@ -59,6 +59,9 @@ LONG *SharedMemory(const std::string &name, size_t bytes) {
   return memory.data();
 }
 
+// Each process of the desktop started at a time of its own.
+FILETIME ProcessStart(DWORD processId) { return {processId, 1}; }
+
 DWORD ProcessOfHandle(HANDLE handle) {
   auto process = W().processHandles.find(HandleValue(handle));
   return process != W().processHandles.end() ? process->second : 0;
@@ -171,4 +174,16 @@ LPVOID WINAPI MapViewOfFile(HANDLE hFileMappingObject, DWORD, DWORD, DWORD, SIZE
 BOOL WINAPI UnmapViewOfFile(LPCVOID lpBaseAddress) {
   Log("UnmapViewOfFile");
   return W().views.erase(lpBaseAddress) != 0 ? TRUE : FALSE;
+}
+
+BOOL WINAPI GetProcessTimes(HANDLE hProcess, FILETIME *lpCreationTime, FILETIME *lpExitTime,
+                            FILETIME *lpKernelTime, FILETIME *lpUserTime) {
+  const DWORD id = hProcess == GetCurrentProcess() ? W().processId : ProcessOfHandle(hProcess);
+  if (id == 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  *lpCreationTime = ProcessStart(id);
+  *lpExitTime = *lpKernelTime = *lpUserTime = FILETIME{0, 0};
+  return TRUE;
 }

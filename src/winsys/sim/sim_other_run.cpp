@@ -41,9 +41,10 @@ RunEntry *EntryOf(DWORD process) {
   return nullptr;
 }
 
-void TakeEntry(DWORD process, HWND window) {
+void TakeEntry(DWORD process, HWND window, FILETIME started) {
   RunEntry *entry = EntryOf(0);
-  *entry = {static_cast<LONG>(process), static_cast<LONG>(reinterpret_cast<LONG_PTR>(window)), 0};
+  *entry = {static_cast<LONG>(process), static_cast<LONG>(reinterpret_cast<LONG_PTR>(window)), 0,
+            started.dwLowDateTime, started.dwHighDateTime};
 }
 
 HWND WindowOf(const RunEntry &entry) {
@@ -85,7 +86,7 @@ class EarlierRun : public Peer {
     KnownWindow(form_)->everShown = !inMenu;
     runWindow_ = NewForeignWindow(kOtherRunThread, HWND_MESSAGE, RunWindowClass, "", false);
     KnownWindow(runWindow_)->visible = KnownWindow(runWindow_)->everShown = false;
-    TakeEntry(kOtherRunProcess, runWindow_);
+    TakeEntry(kOtherRunProcess, runWindow_, ProcessStart(kOtherRunProcess));
     W().foreground = form_;
     W().focus[kOtherRunThread] = form_;
   }
@@ -373,9 +374,11 @@ std::optional<LRESULT> LaterRunAnswer() {
   return run != nullptr ? run->Answer() : std::nullopt;
 }
 
-void ARunDiedInTheRegister() {
+void ARunDiedInTheRegister(bool itsIdTakenByTheHost) {
   constexpr DWORD kDeadRunProcess = 4242;  // no peer runs it
-  TakeEntry(kDeadRunProcess, AsHandle<HWND>(NewHandle()));
+  // The host, started after the run that died: its start is not the entry's.
+  const DWORD id = itsIdTakenByTheHost ? HostProcessId() : kDeadRunProcess;
+  TakeEntry(id, AsHandle<HWND>(NewHandle()), FILETIME{id, 0});
 }
 
 int RegisteredRuns() {

@@ -236,6 +236,8 @@ bool CloseKernelObject(HANDLE handle);
 // Named shared memory of at least `bytes`, made zeroed when new
 // (sim_kernel_objects.cpp).
 LONG *SharedMemory(const std::string &name, size_t bytes);
+// When the process of this id started (sim_kernel_objects.cpp).
+FILETIME ProcessStart(DWORD processId);
 // A process handle's process id, or 0 (sim_kernel_objects.cpp).
 DWORD ProcessOfHandle(HANDLE handle);
 // Tokens (sim_security.cpp); false when `handle` is none.
