@@ -13,42 +13,38 @@ void Store(LONG &Field, LONG Value) { std::atomic_ref<LONG>(Field).store(Value);
 LONG WindowValue(HWND Window) { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(Window)); }
 HWND AsWindow(LONG Value) { return reinterpret_cast<HWND>(static_cast<LONG_PTR>(Value)); }
 
-enum class Life { kEnded, kRuns, kRunsUnseen };
-
 FILETIME StartOf(HANDLE Process) {
   FILETIME Started = {}, Ignored;
   GetProcessTimes(Process, &Started, &Ignored, &Ignored, &Ignored);
   return Started;
 }
 
-// Opened before anything else is done with it: once it has ended, its id
-// may name another process, which started later than the entry says.
-Life LifeOf(const RunEntry &Entry, DWORD Id, HANDLE &Process) {
+// The process is opened before anything else is done with it: once it has
+// ended, its id may name another process, which started later than the
+// entry says. One Windows keeps from this run (Process stays nothing) runs
+// as far as it can tell.
+bool StillRuns(const RunEntry &Entry, DWORD Id, HANDLE &Process) {
   Process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, Id);
-  if (!Process) return GetLastError() == ERROR_ACCESS_DENIED ? Life::kRunsUnseen : Life::kEnded;
+  if (!Process) return GetLastError() == ERROR_ACCESS_DENIED;
   const FILETIME Started = StartOf(Process);
   if (WaitForSingleObject(Process, 0) == WAIT_TIMEOUT &&
       Started.dwLowDateTime == Entry.StartedLow && Started.dwHighDateTime == Entry.StartedHigh)
-    return Life::kRuns;
+    return true;
   CloseHandle(Process);
   Process = nullptr;
-  return Life::kEnded;
+  return false;
 }
 
 }  // namespace
 
 TRunRegister::~TRunRegister() {
   if (FOwn) Store(FOwn->Process, 0);
-  if (FEntries) UnmapViewOfFile(FEntries);
-  if (FMapping) CloseHandle(FMapping);
 }
 
 std::vector<TOtherRun> TRunRegister::AskTheOthersAndJoin() {
   std::vector<TOtherRun> Others;
-  FMapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                sizeof(RunEntry) * kRunEntries, RunRegisterName);
-  if (FMapping)
-    FEntries = static_cast<RunEntry *>(MapViewOfFile(FMapping, FILE_MAP_WRITE, 0, 0, 0));
+  FMemory = TSharedMemory(RunRegisterName, sizeof(RunEntry) * kRunEntries);
+  FEntries = static_cast<RunEntry *>(FMemory.Data());
   // Without the register, the run goes on alone, as the first would.
   if (!FEntries) return Others;
 
@@ -57,7 +53,7 @@ std::vector<TOtherRun> TRunRegister::AskTheOthersAndJoin() {
     RunEntry &Entry = FEntries[i];
     const LONG Id = Load(Entry.Process);
     HANDLE Process = nullptr;
-    if (Id != 0 && Id != Self && LifeOf(Entry, static_cast<DWORD>(Id), Process) != Life::kEnded) {
+    if (Id != 0 && Id != Self && StillRuns(Entry, static_cast<DWORD>(Id), Process)) {
       // Told before its window is looked at: a run that makes its window
       // meanwhile sees the request before its menu.
       Store(Entry.Asked, TRUE);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "classlib/shared_memory.h"
 #include "picker/run_identity.h"
 #include "winsys.h"
 
@@ -29,7 +30,7 @@ class TRunRegister {
   bool Asked() const;
 
  private:
-  HANDLE FMapping = nullptr;
+  TSharedMemory FMemory;
   RunEntry *FEntries = nullptr;
   RunEntry *FOwn = nullptr;
 };
