@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-10}"
-names=(str_to_int command_line history_file program_run)
+names=(str_to_int command_line history_file program_run ansi_string)
 
 bash scripts/setup.sh
 cmake --preset fuzz >/dev/null

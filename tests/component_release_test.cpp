@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ansi_text.h"
 #include "classlib/exceptions.h"
 #include "classlib/menus.h"
 
@@ -14,12 +15,12 @@ std::vector<std::string> Released;
 class LoggedItem : public TMenuItem {
  public:
   explicit LoggedItem(TComponent *AOwner, const char *Name) : TMenuItem(AOwner) { Caption = Name; }
-  ~LoggedItem() override { Released.push_back(Caption); }
+  ~LoggedItem() override { Released.push_back(Std(Caption)); }
 };
 
 std::string Captions(const TMenuItem &Menu) {
   std::string Text;
-  for (int i = 0; i < Menu.Count(); i++) Text += Menu.Items(i)->Caption;
+  for (int i = 0; i < Menu.Count(); i++) Text += Std(Menu.Items(i)->Caption);
   return Text;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ansi_text.h"
 #include "classlib/application.h"
 #include "sim/sim.h"
 
@@ -20,7 +21,7 @@ TEST(ErrorBox, AFullStopFollowsAMessageEndingAfterIt) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.message);
-    EXPECT_EQ(ErrorBoxText(c.message), c.text);
+    EXPECT_EQ(ErrorBoxText(Ansi(c.message)), c.text);
   }
 }
 

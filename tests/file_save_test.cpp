@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "ansi_text.h"
 #include "classlib/exceptions.h"
 #include "classlib/file_replace.h"
 #include "classlib/text_file.h"
@@ -50,7 +51,7 @@ class FileSave : public ::testing::Test {
 }  // namespace
 
 TEST_F(FileSave, WritesItsOwnTemporaryFileAndRenamesItOntoTheFile) {
-  ReplaceFileContent(kFile, kNew);
+  ReplaceFileContent(kFile, Ansi(kNew));
   EXPECT_EQ(sim::FileBytes(kFile), kNew);
   EXPECT_TRUE(InJournalOrder({"CreateFileA " + kOwnTemporary + " CREATE_NEW",
                               "MoveFileExA " + kOwnTemporary + " " + kFile}));
@@ -89,7 +90,7 @@ TEST_F(FileSave, AFaultKeepsTheOldContent) {
     OldFileOnly();
     c.inject();
     try {
-      ReplaceFileContent(kFile, kNew);
+      ReplaceFileContent(kFile, Ansi(kNew));
       ADD_FAILURE() << "no error";
     } catch (const EStreamError &Error) {
       EXPECT_EQ(Error.Message, c.message);
@@ -146,7 +147,7 @@ TEST_F(FileSave, WhatLiesAtOtherNamesIsPassedOver) {
     SCOPED_TRACE(c.name);
     OldFileOnly();
     c.arrange();
-    ReplaceFileContent(kFile, kNew);
+    ReplaceFileContent(kFile, Ansi(kNew));
     EXPECT_EQ(sim::FileBytes(kFile), kNew);
     EXPECT_FALSE(WrittenInPlace());
     EXPECT_EQ(GetFileAttributesA(kFile) & FILE_ATTRIBUTE_READONLY, 0u);
@@ -159,7 +160,7 @@ TEST_F(FileSave, ALinkedFileKeepsItsLinkAndItsTargetIsReplacedBesideIt) {
   const std::string Target = "D:\\data\\history.dat";
   sim::PutFile(Target, kOld);
   sim::PutLink(kFile, Target);
-  ReplaceFileContent(kFile, kNew);
+  ReplaceFileContent(kFile, Ansi(kNew));
   EXPECT_TRUE(sim::IsLink(kFile));
   EXPECT_EQ(sim::FileBytes(Target), kNew);
   EXPECT_EQ(sim::FilesIn("D:\\data"), std::vector<std::string>{Target});
@@ -180,13 +181,13 @@ TEST_F(FileSave, AFolderThatTakesNoNewFileIsWrittenInPlace) {
     SCOPED_TRACE(c.system);
     OldFileOnly();
     sim::DenyCreate(kFolder, c.error);
-    EXPECT_NO_THROW(ReplaceFileContent(kFile, kNew));
+    EXPECT_NO_THROW(ReplaceFileContent(kFile, Ansi(kNew)));
     EXPECT_EQ(sim::FileBytes(kFile), kNew);
     EXPECT_TRUE(WrittenInPlace());
     EXPECT_EQ(FilesBesideIt(), std::vector<std::string>{});
 
     sim::SetReadOnly(kFile, true);
-    EXPECT_THROW(ReplaceFileContent(kFile, kOld), EFCreateError);
+    EXPECT_THROW(ReplaceFileContent(kFile, Ansi(kOld)), EFCreateError);
     EXPECT_EQ(sim::FileBytes(kFile), kNew);
   }
 }

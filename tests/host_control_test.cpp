@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "ansi_text.h"
 #include "classlib/forms.h"
 #include "hostlink/host_control.h"
 #include "journal.h"
@@ -73,9 +74,9 @@ TEST_F(HostControl, LongFieldsAreCutToTheBufferButReplacedWhole) {
     SCOPED_TRACE(c.name);
     sim::Reset();
     sim::Host Host = sim::StartHost(c.field);
-    EXPECT_EQ(Capture(), c.query);
+    EXPECT_EQ(Capture(), Ansi(c.query));
     EXPECT_EQ(TargetTextEnd, static_cast<int>(c.field.size()) + 1);
-    ReplaceTargetText(c.replacement);
+    ReplaceTargetText(Ansi(c.replacement));
     EXPECT_EQ(sim::TextOf(Host.field), c.replacement);
   }
 }
@@ -126,7 +127,7 @@ TEST_F(HostControl, WhatIsCapturedWhenAltKReachesNoQueryField) {
     SCOPED_TRACE(c.name);
     sim::Reset();
     const HWND Target = c.arrange();
-    EXPECT_EQ(Capture(), c.query);
+    EXPECT_EQ(Capture(), Ansi(c.query));
     EXPECT_EQ(HostWindow != nullptr, c.hostFound);
     EXPECT_EQ(TargetControl, Target);
     EXPECT_EQ(TargetTextEnd, static_cast<int>(c.query.size()) + 1);

@@ -15,14 +15,14 @@
 // Lines starting with these prefixes stand in the journal in this order,
 // each after the one before.
 inline ::testing::AssertionResult InJournalOrder(std::initializer_list<std::string> Prefixes) {
-  const std::vector<std::string> &Lines = sim::Journal();
+  const std::vector<std::string> &Entries = sim::Journal();
   std::size_t At = 0;
   for (const std::string &Prefix : Prefixes) {
-    while (At < Lines.size() && Lines[At].compare(0, Prefix.size(), Prefix) != 0) ++At;
-    if (At == Lines.size()) {
+    while (At < Entries.size() && Entries[At].compare(0, Prefix.size(), Prefix) != 0) ++At;
+    if (At == Entries.size()) {
       ::testing::AssertionResult Failure = ::testing::AssertionFailure();
       Failure << "no \"" << Prefix << "\" where expected in the journal:";
-      for (const std::string &Line : Lines) Failure << "\n  " << Line;
+      for (const std::string &Line : Entries) Failure << "\n  " << Line;
       return Failure;
     }
     ++At;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ansi_text.h"
 #include "classlib/application.h"
 #include "classlib/string_list.h"
 #include "history/query_history.h"
@@ -13,9 +14,9 @@
 // Another run of the program saves as the program does.
 inline std::string SavedByAnotherRun(const std::string &FileBytes, const std::string &Query) {
   TStringList Saved;
-  Saved.SetText(FileBytes);
-  ApplyQuery(Saved, Query);
-  return Saved.Text();
+  Saved.SetText(Ansi(FileBytes));
+  ApplyQuery(Saved, Ansi(Query));
+  return Std(Saved.Text());
 }
 
 // The one reset between runs: a fresh desktop, and the application as a

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ansi_text.h"
 #include "history/query_history.h"
 #include "journal.h"
 #include "lines.h"
@@ -10,7 +11,7 @@ namespace {
 
 Lines HistoryLines() {
   Lines Result;
-  for (int i = 0; i < History->Count(); i++) Result.push_back(History->Strings(i));
+  for (int i = 0; i < History->Count(); i++) Result.push_back(Std(History->Strings(i)));
   return Result;
 }
 
@@ -75,10 +76,10 @@ TEST(HistoryFile, PromotionAndTrimKeepTheMostRecentFour) {
     sim::Reset();
     if (!c.file.empty()) sim::PutFile("C:\\tools\\tobrel.dat", c.file);
     const THistoryRead Read = OpenHistory(HistoryLockName, HistorySavesName);
-    PromoteQuery(c.query);
+    PromoteQuery(Ansi(c.query));
     EXPECT_EQ(HistoryLines(), c.offered);
     TrimHistory();
-    SaveHistory(HistoryLockName, Read, c.query);
+    SaveHistory(HistoryLockName, Read, Ansi(c.query));
     EXPECT_EQ(History, nullptr);
     EXPECT_EQ(sim::FileBytes("C:\\tools\\tobrel.dat"), c.saved);
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ansi_text.h"
 #include "classlib/exceptions.h"
 #include "classlib/params.h"
 #include "classlib/sysutils.h"
@@ -25,7 +26,7 @@ TEST(CommandLine, SplitsByThePlatformRule) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(SplitCommandLine(c.line), c.params);
+    EXPECT_EQ(Std(SplitCommandLine(c.line)), c.params);
   }
 }
 

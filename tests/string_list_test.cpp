@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ansi_text.h"
 #include "classlib/exceptions.h"
 #include "classlib/string_list.h"
 #include "lines.h"
@@ -9,7 +10,7 @@ namespace {
 
 Lines LinesOf(const TStringList &List) {
   Lines Result;
-  for (int i = 0; i < List.Count(); i++) Result.push_back(List.Strings(i));
+  for (int i = 0; i < List.Count(); i++) Result.push_back(Std(List.Strings(i)));
   return Result;
 }
 
@@ -37,7 +38,7 @@ TEST(StringListText, SplitsAtEveryKindOfLineEnd) {
   for (const Case &c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.text.substr(0, 20)));
     TStringList List;
-    List.SetText(c.text);
+    List.SetText(Ansi(c.text));
     EXPECT_EQ(LinesOf(List), c.lines);
   }
 }
@@ -64,7 +65,7 @@ TEST(StringListIndexOf, IgnoresLetterCaseButNotWidth) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.query);
-    EXPECT_EQ(List.IndexOf(c.query), c.index);
+    EXPECT_EQ(List.IndexOf(Ansi(c.query)), c.index);
   }
 }
 

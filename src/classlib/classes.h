@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <memory>
 #include <vector>
 
-using AnsiString = std::string;  // bytes in the system's ANSI code page
+#include "classlib/ansi_string.h"
 
 // A class's identity for the checked conversion (As), which needs no
 // run-time type information: one address per class.
@@ -94,5 +94,7 @@ class TComponent : public TObject {
 
  private:
   TComponent *FOwner;
-  std::vector<TComponent *> FComponents;
+  // Made with the first component owned: most own none, and a menu of a
+  // long history has an entry each.
+  std::unique_ptr<std::vector<TComponent *>> FComponents;
 };

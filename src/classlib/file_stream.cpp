@@ -27,6 +27,10 @@ void TFileStream::Close() {
 
 AnsiString TFileStream::ReadAll() {
   AnsiString Content;
+  // Room for the whole file at once: grown as it is read, a large file
+  // leaves its smaller buffers behind in the heap.
+  const DWORD Size = GetFileSize(FHandle, nullptr);
+  if (Size != INVALID_FILE_SIZE) Content.reserve(Size);
   char Chunk[4096];
   for (;;) {
     DWORD Read = 0;

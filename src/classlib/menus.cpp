@@ -41,6 +41,29 @@ HWND PopupListWindow() {
   return List.Window;
 }
 
+// Appends the entries as the menu shows them and numbers those to choose in
+// Commands, from 1. A command travels in the low 16 bits of WM_COMMAND, so
+// those past 0xFFFF are not shown.
+void AppendShownItems(HMENU Menu, const TMenuItem &Items, std::vector<TMenuItem *> &Commands) {
+  bool LinePending = false;  // a run of lines shows as its last
+  for (int i = 0; i < Items.Count(); i++) {
+    TMenuItem *Item = Items.Items(i);
+    if (Item->IsLine()) {
+      LinePending = true;
+      continue;
+    }
+    if (Commands.size() == kLastCommand) break;
+    // None above the first entry; one still pending would stand at the bottom.
+    if (LinePending && !Commands.empty()) AppendMenuA(Menu, MF_SEPARATOR, 0, nullptr);
+    LinePending = false;
+    UINT Flags = MF_STRING;
+    if (Item->Checked()) Flags |= MF_CHECKED;
+    if (Item->RadioItem) Flags |= MFT_RADIOCHECK;
+    Commands.push_back(Item);
+    AppendMenuA(Menu, Flags, Commands.size(), Item->Caption.c_str());
+  }
+}
+
 }  // namespace
 
 void ReleasePopupList() {
@@ -52,13 +75,14 @@ TMenuItem::TMenuItem(TComponent *AOwner) : TComponent(AOwner) {}
 
 TMenuItem::~TMenuItem() {
   if (FParent) FParent->Remove(this);
-  for (TMenuItem *Item : FItems) Item->FParent = nullptr;
+  if (FItems)
+    for (TMenuItem *Item : *FItems) Item->FParent = nullptr;
 }
 
 void TMenuItem::SetChecked(bool Value) {
   FChecked = Value;
   if (!Value || !RadioItem || !FParent) return;
-  for (TMenuItem *Sibling : FParent->FItems) {
+  for (TMenuItem *Sibling : *FParent->FItems) {
     if (Sibling != this && Sibling->RadioItem && Sibling->GroupIndex == GroupIndex)
       Sibling->FChecked = false;
   }
@@ -71,13 +95,14 @@ void TMenuItem::Click() {
 void TMenuItem::Add(TMenuItem *Item) {
   if (Item->FParent) Item->FParent->Remove(Item);
   Item->FParent = this;
-  FItems.push_back(Item);
+  if (!FItems) FItems = std::make_unique<std::vector<TMenuItem *>>();
+  FItems->push_back(Item);
 }
 
 // An entry is in its parent's list once (Add takes it out of any earlier
 // one); the form releases its entries newest first.
 void TMenuItem::Remove(TMenuItem *Item) {
-  RemoveFromBack(FItems, Item);
+  RemoveFromBack(*FItems, Item);
   Item->FParent = nullptr;
 }
 
@@ -88,24 +113,6 @@ TPopupMenu::~TPopupMenu() {
   if (List.Shown == this) List.Shown = nullptr;
 }
 
-std::vector<TMenuItem *> TPopupMenu::ShownItems() const {
-  std::vector<TMenuItem *> Shown;
-  TMenuItem *PendingLine = nullptr;
-  unsigned Commands = 0;
-  for (int i = 0; i < Items->Count(); i++) {
-    TMenuItem *Item = Items->Items(i);
-    if (!Item->IsLine() && Commands++ == kLastCommand) break;
-    if (Item->IsLine()) {
-      PendingLine = Item;  // only the last of a run counts
-    } else {
-      if (PendingLine && !Shown.empty()) Shown.push_back(PendingLine);
-      PendingLine = nullptr;
-      Shown.push_back(Item);
-    }
-  }
-  return Shown;  // a line still pending would stand at the bottom
-}
-
 TMenuItem *TPopupMenu::ChosenItem(unsigned Command) const {
   return Command >= 1 && Command <= FCommands.size() ? FCommands[Command - 1] : nullptr;
 }
@@ -113,17 +120,7 @@ TMenuItem *TPopupMenu::ChosenItem(unsigned Command) const {
 void TPopupMenu::Popup(int X, int Y) {
   HMENU Menu = CreatePopupMenu();
   FCommands.clear();
-  for (TMenuItem *Item : ShownItems()) {
-    if (Item->IsLine()) {
-      AppendMenuA(Menu, MF_SEPARATOR, 0, nullptr);
-      continue;
-    }
-    UINT Flags = MF_STRING;
-    if (Item->Checked()) Flags |= MF_CHECKED;
-    if (Item->RadioItem) Flags |= MFT_RADIOCHECK;
-    FCommands.push_back(Item);
-    AppendMenuA(Menu, Flags, FCommands.size(), Item->Caption.c_str());
-  }
+  AppendShownItems(Menu, *Items, FCommands);
   List.Shown = this;
   // Left-aligned at the point; entries can be chosen with either button.
   HWND Owner = PopupListWindow();

@@ -31,13 +31,13 @@ class TMenuItem : public TComponent {
 
   void Add(TMenuItem *Item);
   void Remove(TMenuItem *Item);
-  int Count() const { return static_cast<int>(FItems.size()); }
-  TMenuItem *Items(int Index) const { return FItems[static_cast<size_t>(Index)]; }
+  int Count() const { return FItems ? static_cast<int>(FItems->size()) : 0; }
+  TMenuItem *Items(int Index) const { return (*FItems)[static_cast<size_t>(Index)]; }
 
  private:
   bool FChecked = false;
   TMenuItem *FParent = nullptr;
-  std::vector<TMenuItem *> FItems;
+  std::unique_ptr<std::vector<TMenuItem *>> FItems;  // made with the first entry, as most have none
 };
 
 class TPopupMenu : public TComponent {
@@ -54,11 +54,6 @@ class TPopupMenu : public TComponent {
   // Shows the menu with its top-left corner at (X, Y) and returns when it
   // has closed; a chosen entry's OnClick follows through the message loop.
   void Popup(int X, int Y);
-
-  // The entries as the menu shows them. A command travels in the low 16
-  // bits of WM_COMMAND, so the entries to choose are numbered from 1 to
-  // 0xFFFF, and those past that are not shown.
-  std::vector<TMenuItem *> ShownItems() const;
 
   // The shown entry that the command chosen names, or nothing.
   TMenuItem *ChosenItem(unsigned Command) const;

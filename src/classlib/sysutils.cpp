@@ -1,30 +1,30 @@
 #include "classlib/sysutils.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "classlib/exceptions.h"
 #include "classlib/messages.h"
 #include "winsys.h"
 
 AnsiString Format(const AnsiString &Pattern, const AnsiString &Arg) {
-  AnsiString Result = Pattern;
-  for (size_t i = 0; i + 1 < Result.size(); i++) {
-    if (Result[i] == '%' && (Result[i + 1] == 's' || Result[i + 1] == 'd')) {
-      Result.replace(i, 2, Arg);
-      break;
-    }
+  for (size_t i = 0; i + 1 < Pattern.size(); i++) {
+    if (Pattern[i] == '%' && (Pattern[i + 1] == 's' || Pattern[i + 1] == 'd'))
+      return Pattern.substr(0, i) + Arg + Pattern.substr(i + 2);
   }
-  return Result;
+  return Pattern;
 }
 
 AnsiString IntToStr(int Value) {
   unsigned Magnitude = Value < 0 ? 0U - static_cast<unsigned>(Value) : static_cast<unsigned>(Value);
-  AnsiString Digits;
+  char Digits[12];
+  char *First = Digits + sizeof Digits;
   do {
-    Digits.insert(Digits.begin(), static_cast<char>('0' + Magnitude % 10));
+    *--First = static_cast<char>('0' + Magnitude % 10);
     Magnitude /= 10;
   } while (Magnitude);
-  return Value < 0 ? "-" + Digits : Digits;
+  if (Value < 0) *--First = '-';
+  return AnsiString(First, static_cast<size_t>(Digits + sizeof Digits - First));
 }
 
 namespace {
@@ -93,7 +93,7 @@ size_t CharLength(const AnsiString &S, size_t Index) {
 size_t AnsiPos(const AnsiString &Substr, const AnsiString &S) {
   if (Substr.empty()) return 0;
   for (size_t i = 0; i + Substr.size() <= S.size(); i += CharLength(S, i)) {
-    if (S.compare(i, Substr.size(), Substr) == 0) return i + 1;
+    if (std::memcmp(S.data() + i, Substr.data(), Substr.size()) == 0) return i + 1;
   }
   return 0;
 }

@@ -115,7 +115,7 @@ std::optional<AnsiString> ReadTargetText() {
   // character; the query ends on a whole one. The selection still reaches
   // TargetTextEnd, so a replacement covers the whole field all the same.
   bool Cut = TargetTextEnd > static_cast<int>(sizeof Buffer) && Text.size() == sizeof Buffer - 1;
-  if (Cut && EndsInLeadByte(Text)) Text.pop_back();
+  if (Cut && EndsInLeadByte(Text)) Text.resize(Text.size() - 1);
   return Text;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../ansi_text.h"
 #include "classlib/params.h"
 #include "sim/sim.h"
 
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   std::string Line(reinterpret_cast<const char *>(Data), Size);
   Line = Line.substr(0, Line.find('\0'));  // a command line is a C string
 
-  const std::vector<std::string> Params = SplitCommandLine(Line.c_str());
+  const std::vector<std::string> Params = Std(SplitCommandLine(Line.c_str()));
   if (Params != Reference(Line)) std::abort();
   for (const std::string &Param : Params)
     if (Param.find('"') != std::string::npos) std::abort();
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   // keep a long line fast.
   for (int i = 1; i <= Count; i++) {
     if (i > 8 && i < Count) i = Count;
-    if (ParamStr(i) != Params[static_cast<size_t>(i)]) std::abort();
+    if (Std(ParamStr(i)) != Params[static_cast<size_t>(i)]) std::abort();
   }
   if (!ParamStr(Count + 1).empty()) std::abort();
 
@@ -70,6 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
     NonEmpty.push_back(Param);
     Joined += " \"" + Param + "\"";
   }
-  if (SplitCommandLine(Joined.c_str()) != NonEmpty) std::abort();
+  if (Std(SplitCommandLine(Joined.c_str())) != NonEmpty) std::abort();
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../ansi_text.h"
 #include "classlib/string_list.h"
 #include "history/query_history.h"
 #include "picker/run_identity.h"
@@ -36,7 +37,7 @@ std::vector<std::string> Reference(std::string Bytes) {
 
 std::vector<std::string> LinesOf(const TStringList &List) {
   std::vector<std::string> Lines;
-  for (int i = 0; i < List.Count(); i++) Lines.push_back(List.Strings(i));
+  for (int i = 0; i < List.Count(); i++) Lines.push_back(Std(List.Strings(i)));
   return Lines;
 }
 
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   std::vector<std::string> Lines = LinesOf(*History);
   if (Lines != Reference(Bytes)) std::abort();
 
-  PromoteQuery(Query);
+  PromoteQuery(Ansi(Query));
   std::vector<std::string> Want = Lines;
   size_t Found = 0;
   while (Found < Want.size() && !SameIgnoringCase(Want[Found], Query)) Found++;
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   if (Want.size() > 4) Want.erase(Want.begin() + 4);
   if (LinesOf(*History) != Want) std::abort();
 
-  SaveHistory(HistoryLockName, Read, Query);
+  SaveHistory(HistoryLockName, Read, Ansi(Query));
   std::string Written;
   for (const std::string &Line : Want) Written += Line + "\r\n";
   if (History != nullptr || sim::FileBytes(kFile) != Written) std::abort();

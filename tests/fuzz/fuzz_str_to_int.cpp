@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "../ansi_text.h"
 #include "classlib/exceptions.h"
 #include "classlib/sysutils.h"
 
@@ -54,13 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   const std::string S(reinterpret_cast<const char *>(Data), Size);
   const std::optional<int32_t> Want = Reference(S);
   try {
-    const int Got = StrToInt(S);
+    const int Got = StrToInt(Ansi(S));
     if (!Want || *Want != Got) std::abort();
     if (StrToInt(IntToStr(Got)) != Got) std::abort();
   } catch (const EConvertError &Error) {
     if (Want) std::abort();
     // The message names the parameter as it was given.
-    if (Error.Message.compare(0, S.size() + 2, "'" + S + "'") != 0) std::abort();
+    if (Std(Error.Message).compare(0, S.size() + 2, "'" + S + "'") != 0) std::abort();
   }
   return 0;
 }

@@ -225,6 +225,16 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
   return AsHandle<HANDLE>(h);
 }
 
+DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
+  if (lpFileSizeHigh != nullptr) *lpFileSizeHigh = 0;
+  OpenRec *open = FileOperationAfterDeath() ? nullptr : HandleOf(hFile);
+  if (open == nullptr) {
+    Fail(ERROR_INVALID_HANDLE);
+    return INVALID_FILE_SIZE;
+  }
+  return static_cast<DWORD>(open->file->bytes.size());
+}
+
 BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
                      LPDWORD lpNumberOfBytesRead, LPOVERLAPPED) {
   if (FileOperationAfterDeath()) return Fail(ERROR_INVALID_HANDLE);
