@@ -27,8 +27,8 @@ void TFileStream::Close() {
 
 AnsiString TFileStream::ReadAll() {
   AnsiString Content;
-  // Room for the whole file at once: grown as it is read, a large file
-  // leaves its smaller buffers behind in the heap.
+  // Room for the whole file at once: grown as it is read, a 1 MB history
+  // was copied a dozen times over.
   const DWORD Size = GetFileSize(FHandle, nullptr);
   if (Size != INVALID_FILE_SIZE) Content.reserve(Size);
   char Chunk[4096];
