@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "classlib/menus.h"
 #include "program_run.h"
 
@@ -32,13 +34,29 @@ TEST_F(ProgramRun, TheChosenEntryBecomesTheFieldsWholeText) {
   }
 }
 
-TEST_F(ProgramRun, AChoiceReplacesALongFieldWhole) {
-  // The query holds only the first 255 of the field's 305 bytes.
-  sim::Host Host = sim::StartHost("head " + std::string(300, 'w'));
-  sim::ChooseEntry(0);
-  Run("5 5");
-  EXPECT_EQ(sim::TextOf(Host.field), "head");
-  EXPECT_EQ(History(), "head " + std::string(250, 'w') + "\r\n");
+TEST_F(ProgramRun, AChoiceReplacesTheWholeFieldAsItIsWhenChosen) {
+  struct Case {
+    const char *name;
+    std::string field;
+    std::optional<std::string> inTheMenu;  // what the host puts there meanwhile
+    std::string history;
+  } cases[] = {
+      // The query holds only the first 255 of the field's 305 bytes.
+      {"longer than the query", "head " + std::string(300, 'w'), std::nullopt,
+       "head " + std::string(250, 'w') + "\r\n"},
+      {"completed while the menu was open", "red", "red and something longer", "red\r\n"},
+      {"shortened while the menu was open", "red green", "r", "red green\r\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    NewProcess();
+    sim::Host Host = sim::StartHost(c.field);
+    if (c.inTheMenu) sim::HostChangesItsFieldInTheMenu(*c.inTheMenu);
+    sim::ChooseEntry(0);
+    Run("5 5");
+    EXPECT_EQ(sim::TextOf(Host.field), c.field.substr(0, c.field.find(' ')));
+    EXPECT_EQ(History(), c.history);
+  }
 }
 
 TEST_F(ProgramRun, DismissingTheMenuChangesNothing) {

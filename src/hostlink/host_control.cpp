@@ -112,8 +112,8 @@ std::optional<AnsiString> ReadTargetText() {
     return std::nullopt;
   AnsiString Text(Buffer, strnlen(Buffer, sizeof Buffer - 1));
   // A control that keeps 8-bit text may cut the copy inside a double-byte
-  // character; the query ends on a whole one. The selection still reaches
-  // TargetTextEnd, so a replacement covers the whole field all the same.
+  // character; the query ends on a whole one. A replacement still covers
+  // the whole field.
   bool Cut = TargetTextEnd > static_cast<int>(sizeof Buffer) && Text.size() == sizeof Buffer - 1;
   if (Cut && EndsInLeadByte(Text)) Text.resize(Text.size() - 1);
   return Text;
@@ -177,7 +177,8 @@ HWND GetForeignFocus() {
 void ReplaceTargetText(const AnsiString &Text) {
   LRESULT Ignored;
   // Without its selection, a replacement would change only part of the
-  // text.
-  if (SendToHost(TargetControl, EM_SETSEL, 0, TargetTextEnd, Ignored))
+  // text. To the end of the text as it is now (-1), not as it was read:
+  // the host may have changed its field while the menu was open.
+  if (SendToHost(TargetControl, EM_SETSEL, 0, -1, Ignored))
     SendToHost(TargetControl, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(Text.c_str()), Ignored);
 }

@@ -43,5 +43,5 @@ std::optional<AnsiString> CaptureQueryText(const char *ProgramFormClass, const c
 // or 0.
 HWND GetForeignFocus();
 
-// Replaces the whole text of TargetControl.
+// Replaces the whole text of TargetControl, as it is now.
 void ReplaceTargetText(const AnsiString &Text);

@@ -78,6 +78,9 @@ void SetHostFocus(HWND window);
 // The n-th Alt+K the host takes (n >= 2), from any run, first puts
 // texts[n - 2] in its field, as a user typing in between would.
 void SetHostTextsAtAltK(const std::vector<std::string> &texts);
+// While the program's next menu is open, the host puts `text` in its field,
+// as a host that completes the query as the user pauses does.
+void HostChangesItsFieldInTheMenu(const std::string &text);
 // Ends the host's process: its windows are gone.
 void CloseHost();
 

@@ -50,6 +50,8 @@ class HostPeer : public Peer {
  public:
   void ProgramWaits(Wait wait) override {
     if (wait != Wait::kPeek) HostRuns(true);
+    if (wait == Wait::kMenu && W().hostTextInTheMenu && W().host)
+      KnownWindow(W().host->field)->text = *std::exchange(W().hostTextInTheMenu, std::nullopt);
   }
   std::optional<Reply> Sent(HWND window, UINT) override {
     const WindowRec *w = LiveWindow(window);
@@ -147,6 +149,7 @@ void SetAnswering(HWND control, bool answers) {
 void SetHostIgnoresAltK(bool ignores) { W().hostIgnoresAltK = ignores; }
 void SetHostFocus(HWND window) { W().focus[kHostThread] = window; }
 void SetHostTextsAtAltK(const std::vector<std::string> &texts) { W().hostTextsAtAltK = texts; }
+void HostChangesItsFieldInTheMenu(const std::string &text) { W().hostTextInTheMenu = text; }
 
 void MinimizeHost() {
   WindowRec &window = *KnownWindow(W().host->window);

@@ -118,6 +118,7 @@ struct World {
   bool hostPeer = false;  // among the peers once a host started
   int hostAltKs = 0;      // Alt+K presses the host took
   std::vector<std::string> hostTextsAtAltK;
+  std::optional<std::string> hostTextInTheMenu;
   int hostBusyFrom = 0, hostBusyUntil = 0;  // on the clock, until excluded
   bool hostElevated = false;
   bool hostLevelKnown = true;
