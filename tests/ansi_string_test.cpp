@@ -37,6 +37,32 @@ TEST(AnsiStringSharing, AChangedCopyLeavesTheOriginal) {
   }
 }
 
+// A reference handed out before a copy writes into the string it came
+// from only, as the platform's strings keep it.
+TEST(AnsiStringSharing, AReferenceNeverReachesALaterCopy) {
+  struct Case {
+    const char *name;
+    std::function<AnsiString(const AnsiString &)> copy;
+  } cases[] = {
+      {"copied", [](const AnsiString &S) { return AnsiString(S); }},
+      {"assigned", [](const AnsiString &S) {
+         AnsiString Copy("other");
+         Copy = S;
+         return Copy;
+       }},
+      {"cut whole", [](const AnsiString &S) { return S.substr(0); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    AnsiString Original("red");
+    char &First = Original[0];
+    AnsiString Copy = c.copy(Original);
+    First = 'X';
+    EXPECT_EQ(Original, "Xed");
+    EXPECT_EQ(Copy, "red");
+  }
+}
+
 // What a 1 MB history costs in memory rests on it: an entry's caption is
 // the history's line, not a second copy of it.
 TEST(AnsiStringSharing, ACaptionTakenFromAHistoryLineSharesItsBytes) {

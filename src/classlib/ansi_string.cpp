@@ -26,16 +26,32 @@ AnsiString::AnsiString(size_t Count, char C) {
   FRep->Text()[Count] = '\0';
 }
 
-AnsiString::AnsiString(const AnsiString &Other) noexcept : FRep(Other.FRep) {
-  if (FRep) FRep->Refs++;
+AnsiString::Rep *AnsiString::Share(Rep *Other) {
+  if (!Other) return nullptr;
+  if (Other->Refs != kUnshareable) {
+    Other->Refs++;
+    return Other;
+  }
+  Rep *Copy = NewRep(Other->Length);
+  std::memcpy(Copy->Text(), Other->Text(), Other->Length + 1);
+  Copy->Length = Other->Length;
+  return Copy;
 }
 
-AnsiString &AnsiString::operator=(const AnsiString &Other) noexcept {
-  Rep *Shared = Other.FRep;  // Other may be this string
-  if (Shared) Shared->Refs++;
+AnsiString::AnsiString(const AnsiString &Other) : FRep(Share(Other.FRep)) {}
+
+AnsiString &AnsiString::operator=(const AnsiString &Other) {
+  if (this == &Other) return *this;
+  Rep *Held = Share(Other.FRep);
   Release();
-  FRep = Shared;
+  FRep = Held;
   return *this;
+}
+
+char &AnsiString::operator[](size_t Index) {
+  char *Text = Unique();
+  if (FRep) FRep->Refs = kUnshareable;
+  return Text[Index];
 }
 
 AnsiString &AnsiString::operator=(AnsiString &&Other) noexcept {
@@ -48,14 +64,14 @@ AnsiString &AnsiString::operator=(AnsiString &&Other) noexcept {
 }
 
 void AnsiString::Release() noexcept {
-  if (FRep && --FRep->Refs == 0) ::operator delete(FRep);
+  if (FRep && (FRep->Refs == kUnshareable || --FRep->Refs == 0)) ::operator delete(FRep);
   FRep = nullptr;
 }
 
 char *AnsiString::Unique(size_t Capacity) {
   const size_t Length = size();
   if (Capacity < Length) Capacity = Length;
-  if (FRep && FRep->Refs == 1 && FRep->Capacity >= Capacity) return FRep->Text();
+  if (FRep && !Shared() && FRep->Capacity >= Capacity) return FRep->Text();
   Rep *Own = NewRep(Capacity);
   if (Length) std::memcpy(Own->Text(), FRep->Text(), Length + 1);
   Own->Length = Length;
@@ -95,7 +111,7 @@ AnsiString &AnsiString::erase(size_t Pos, size_t Count) {
 AnsiString &AnsiString::append(const char *Text, size_t Length) {
   if (!Length) return *this;
   const size_t Old = size();
-  if (!FRep || FRep->Refs > 1 || FRep->Capacity < Old + Length) {
+  if (!FRep || Shared() || FRep->Capacity < Old + Length) {
     // Grown by half again, so a string built a byte at a time is copied
     // only now and then; a string made at once takes its length exactly.
     const size_t Capacity = FRep && Old / 2 > Length ? Old + Old / 2 : Old + Length;

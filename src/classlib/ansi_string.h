@@ -13,9 +13,9 @@ class AnsiString {
   AnsiString(const char *Text);  // NOLINT: a literal is a string, as on the platform
   AnsiString(const char *Text, size_t Length);
   AnsiString(size_t Count, char C);
-  AnsiString(const AnsiString &Other) noexcept;
+  AnsiString(const AnsiString &Other);
   AnsiString(AnsiString &&Other) noexcept : FRep(Other.FRep) { Other.FRep = nullptr; }
-  AnsiString &operator=(const AnsiString &Other) noexcept;
+  AnsiString &operator=(const AnsiString &Other);
   AnsiString &operator=(AnsiString &&Other) noexcept;
   ~AnsiString() { Release(); }
 
@@ -25,8 +25,9 @@ class AnsiString {
   const char *c_str() const { return FRep ? FRep->Text() : ""; }
   const char *data() const { return c_str(); }
   char operator[](size_t Index) const { return c_str()[Index]; }
-  // Gives this string its own buffer first.
-  char &operator[](size_t Index) { return Unique()[Index]; }
+  // Gives this string its own buffer first, and keeps it its own: a later
+  // copy takes bytes of its own, so the reference never reaches it.
+  char &operator[](size_t Index);
 
   AnsiString substr(size_t Pos, size_t Count = npos) const;
   size_t find(char C, size_t Pos = 0) const;
@@ -45,12 +46,16 @@ class AnsiString {
  private:
   // One thread only: the program has no other.
   struct Rep {
-    int Refs;
+    int Refs;  // kUnshareable once a reference into it was handed out
     size_t Length;
     size_t Capacity;
     char *Text() { return reinterpret_cast<char *>(this + 1); }
   };
+  static constexpr int kUnshareable = -1;
   static Rep *NewRep(size_t Capacity);
+  // Another string's buffer to hold: the same, or a copy of an unshareable one.
+  static Rep *Share(Rep *Other);
+  bool Shared() const { return FRep && FRep->Refs > 1; }
   void Release() noexcept;
   // This string's own buffer with room for Capacity bytes, its bytes kept.
   char *Unique(size_t Capacity = 0);

@@ -1,6 +1,7 @@
 // Strings that share their bytes behave as if each had its own: a run of
 // edits on a few strings, copied into one another at random, against the
-// standard library's strings doing the same.
+// standard library's strings doing the same. A reference into one of them
+// is held across the copies and written through now and then.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +27,9 @@ void Check(const AnsiString &Got, const std::string &Want) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   AnsiString Got[kSlots];
   std::string Want[kSlots];
+  // A reference into Got[Held], valid until that string next changes.
+  char *Reference = nullptr;
+  size_t Held = 0, HeldAt = 0;
   size_t At = 0;
   auto Next = [&]() -> uint8_t { return At < Size ? Data[At++] : 0; };
   while (At < Size) {
@@ -33,7 +37,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
     const size_t A = Next() % kSlots, B = Next() % kSlots;
     const size_t N = Next() % 40, M = Next() % 40;
     const bool Joinable = Want[A].size() + Want[B].size() <= kMostBytes;
-    switch (Op % 10) {
+    // Only reading B, copying it elsewhere, or taking a reference into A
+    // keeps a reference into it alive.
+    if (Reference && Held == A && Op % 12 != 10 && Op % 12 != 11) Reference = nullptr;
+    if (Reference && Op % 12 == 8 && Held == B) Reference = nullptr;
+    switch (Op % 12) {
+      case 10:
+        if (N < Want[A].size()) {
+          Reference = &Got[A][N];
+          Held = A;
+          HeldAt = N;
+        }
+        break;
+      case 11:
+        if (Reference) {
+          *Reference = static_cast<char>(M);
+          Want[Held][HeldAt] = static_cast<char>(M);
+        }
+        break;
       case 0:
         Got[A] = Got[B];
         Want[A] = Want[B];
