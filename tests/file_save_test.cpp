@@ -101,6 +101,43 @@ TEST_F(FileSave, AFaultKeepsTheOldContent) {
   }
 }
 
+// A scanner, indexer or sync client opens a file just written for a
+// moment: the save waits for it, about a second at most, and for nothing
+// else.
+TEST_F(FileSave, AFileHeldUpForAMomentIsReplacedOnceLetGo) {
+  struct Case {
+    const char *name;
+    std::function<void()> inject;
+    bool saved;
+    int waitsAtLeastMs, waitsAtMostMs;
+  } cases[] = {
+      {"held without sharing delete for 300 ms",
+       [] { sim::HoldOpen(kFile, GENERIC_READ, FILE_SHARE_READ, 300); }, true, 300, 700},
+      {"held for good", [] { sim::HoldOpen(kFile, GENERIC_READ, FILE_SHARE_READ); }, false, 1000,
+       1000},
+      {"a new file refused for 300 ms",
+       [] { sim::DenyCreate(kFolder, ERROR_SHARING_VIOLATION, 300); }, true, 300, 700},
+      {"read-only", [] { sim::SetReadOnly(kFile, true); }, false, 0, 0},
+      {"no right to create", [] { sim::DenyCreate(kFolder); }, true, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    OldFileOnly();
+    c.inject();
+    bool Saved = true;
+    try {
+      ReplaceFileContent(kFile, Ansi(kNew));
+    } catch (const EStreamError &) {
+      Saved = false;
+    }
+    EXPECT_EQ(Saved, c.saved);
+    EXPECT_EQ(sim::FileBytes(kFile), c.saved ? kNew : kOld);
+    EXPECT_GE(sim::SleptMilliseconds(), c.waitsAtLeastMs);
+    EXPECT_LE(sim::SleptMilliseconds(), c.waitsAtMostMs);
+    EXPECT_EQ(FilesBesideIt(), std::vector<std::string>{});
+  }
+}
+
 TEST_F(FileSave, WhatLiesAtOtherNamesIsPassedOver) {
   struct Case {
     const char *name;

@@ -5,6 +5,7 @@
 #include "classlib/exceptions.h"
 #include "classlib/file_stream.h"
 #include "classlib/sysutils.h"
+#include "classlib/waits.h"
 #include "winsys.h"
 
 namespace {
@@ -13,6 +14,8 @@ namespace {
 // program has a process id of its own, so only a leftover of an earlier
 // process with ours can be in the way.
 constexpr int kTemporaryNames = 16;
+// How long another program may hold the file up before the save gives up.
+constexpr DWORD kHeldUpMs = 1000;
 
 // Removes the temporary file, once made, unless it has taken the target's
 // place.
@@ -84,9 +87,16 @@ HANDLE CreateTemporary(const AnsiString &FileName, const AnsiString &ShownName,
   for (int Attempt = 0; Attempt < kTemporaryNames; Attempt++) {
     AnsiString Name = TemporaryName(FileName, Attempt);
     if (Exists(Name)) continue;
-    HANDLE Handle = CreateFileA(Name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (Handle != INVALID_HANDLE_VALUE) {
+    HANDLE Handle = INVALID_HANDLE_VALUE;
+    // Access denied here is no right to create, which waiting never gives.
+    if (TryFor(
+            kHeldUpMs,
+            [&] {
+              Handle = CreateFileA(Name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+              return Handle != INVALID_HANDLE_VALUE;
+            },
+            [](DWORD Error) { return Error != ERROR_ACCESS_DENIED && IsMomentaryRefusal(Error); })) {
       Temporary.Name = Name;
       return Handle;
     }
@@ -145,8 +155,15 @@ void ReplaceFileContent(const AnsiString &FileName, const AnsiString &Content) {
     Stream.WriteBuffer(Content.data(), Content.size());
     if (!Stream.Flush()) throw EWriteError();
   }
-  if (!MoveFileExA(Temporary.Name.c_str(), Target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  // Another program that has the file open keeps it from being replaced:
+  // one that opened it for a moment lets go soon.
+  if (!TryFor(
+          kHeldUpMs,
+          [&] {
+            return MoveFileExA(Temporary.Name.c_str(), Target.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+          },
+          IsMomentaryRefusal))
     throw EFCreateError(FileName);
   Temporary.Placed = true;
 }

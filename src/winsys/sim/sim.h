@@ -325,12 +325,15 @@ bool IsLink(const std::string &path);
 std::optional<std::string> FileBytes(const std::string &path);
 std::vector<std::string> FilesIn(const std::string &folder);
 void SetReadOnly(const std::string &path, bool readOnly);
-// Another process holds the file open with this access and share mode.
-void HoldOpen(const std::string &path, DWORD access, DWORD share);
+// Another process holds the file open with this access and share mode,
+// until the desktop's clock reaches `untilMs`.
+void HoldOpen(const std::string &path, DWORD access, DWORD share, int untilMs = kForever);
 // No new file can be created in the folder (existing files stay
 // writable); CreateFileA fails with `error`, as a folder without the right
-// to create does, or a disk too full for a new file (ERROR_DISK_FULL).
-void DenyCreate(const std::string &folder, DWORD error = ERROR_ACCESS_DENIED);
+// to create does, or a disk too full for a new file (ERROR_DISK_FULL), until
+// the desktop's clock reaches `untilMs`.
+void DenyCreate(const std::string &folder, DWORD error = ERROR_ACCESS_DENIED,
+                int untilMs = kForever);
 // The disk takes `bytes` more bytes; a write past that writes what fits
 // and fails with ERROR_DISK_FULL.
 void SetDiskFree(long long bytes);

@@ -62,7 +62,7 @@ bool IsDirectory(const std::string &key) {
 std::vector<const OpenRec *> OpensOf(const FilePtr &file) {
   std::vector<const OpenRec *> opens;
   for (const OpenRec &hold : W().holds) {
-    if (hold.file == file) opens.push_back(&hold);
+    if (hold.file == file && hold.heldUntil > W().slept) opens.push_back(&hold);
   }
   for (const auto &entry : W().handles) {
     if (entry.second.file == file) opens.push_back(&entry.second);
@@ -165,14 +165,14 @@ void SetReadOnly(const std::string &path, bool readOnly) {
   if (FilePtr file = FileAt(Key(path))) file->readOnly = readOnly;
 }
 
-void HoldOpen(const std::string &path, DWORD access, DWORD share) {
+void HoldOpen(const std::string &path, DWORD access, DWORD share, int untilMs) {
   // Only an existing file can be held open.
   if (!FileAt(Key(path))) PutFile(path, "");
-  W().holds.push_back(OpenRec{FileAt(Key(path)), access, share, 0, {}});
+  W().holds.push_back(OpenRec{FileAt(Key(path)), access, share, 0, {}, untilMs});
 }
 
-void DenyCreate(const std::string &folder, DWORD error) {
-  W().deniedFolders[FolderKey(folder)] = error;
+void DenyCreate(const std::string &folder, DWORD error, int untilMs) {
+  W().deniedFolders[FolderKey(folder)] = {error, untilMs};
 }
 
 void SetDiskFree(long long bytes) { W().diskFree = bytes; }
@@ -207,7 +207,8 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
   if (!file) {
     if (!creates && !createsNew) return FailOpen(ERROR_FILE_NOT_FOUND);
     auto denied = W().deniedFolders.find(folder);
-    if (denied != W().deniedFolders.end()) return FailOpen(denied->second);
+    if (denied != W().deniedFolders.end() && denied->second.until > W().slept)
+      return FailOpen(denied->second.error);
     file = std::make_shared<FileData>();
     file->path = path;
     W().files[key] = file;
@@ -332,7 +333,9 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD) 
   } else {
     const std::string folder = FolderOf(toKey);
     if (toKey.empty() || (!folder.empty() && FileAt(folder))) return Fail(ERROR_PATH_NOT_FOUND);
-    if (W().deniedFolders.count(folder) != 0) return Fail(ERROR_ACCESS_DENIED);  // a rename
+    auto denied = W().deniedFolders.find(folder);
+    if (denied != W().deniedFolders.end() && denied->second.until > W().slept)
+      return Fail(ERROR_ACCESS_DENIED);  // a rename
   }
   W().files.erase(fromKey);
   W().links.erase(toKey);

@@ -2,6 +2,7 @@
 // outside src/winsys/sim includes this: tests use sim.h.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <deque>
 #include <map>
@@ -78,6 +79,7 @@ struct OpenRec {
   DWORD share = 0;
   std::size_t pos = 0;
   std::string onDisk;  // the bytes when it was opened or last flushed
+  int heldUntil = INT_MAX;  // another process's: when it lets go, by the clock
 };
 
 // A key pressed while a window of the host's thread had the foreground,
@@ -143,7 +145,11 @@ struct World {
   std::map<std::string, FilePtr> files;        // by folded path
   std::set<std::string> directories;           // folded
   std::map<std::string, std::string> links;    // folded path -> target
-  std::map<std::string, DWORD> deniedFolders;  // folded -> the error
+  struct Denial {
+    DWORD error;
+    int until;  // by the clock
+  };
+  std::map<std::string, Denial> deniedFolders;  // folded -> the error
   std::vector<OpenRec> holds;
   std::map<UINT_PTR, OpenRec> handles;
   // Searches: what is left to report, names with their attributes.
