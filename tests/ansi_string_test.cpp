@@ -45,7 +45,8 @@ TEST(AnsiStringSharing, AReferenceNeverReachesALaterCopy) {
     std::function<AnsiString(const AnsiString &)> copy;
   } cases[] = {
       {"copied", [](const AnsiString &S) { return AnsiString(S); }},
-      {"assigned", [](const AnsiString &S) {
+      {"assigned",
+       [](const AnsiString &S) {
          AnsiString Copy("other");
          Copy = S;
          return Copy;

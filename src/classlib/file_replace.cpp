@@ -96,7 +96,9 @@ HANDLE CreateTemporary(const AnsiString &FileName, const AnsiString &ShownName,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
               return Handle != INVALID_HANDLE_VALUE;
             },
-            [](DWORD Error) { return Error != ERROR_ACCESS_DENIED && IsMomentaryRefusal(Error); })) {
+            [](DWORD Error) {
+              return Error != ERROR_ACCESS_DENIED && IsMomentaryRefusal(Error);
+            })) {
       Temporary.Name = Name;
       return Handle;
     }

@@ -78,7 +78,7 @@ struct OpenRec {
   DWORD access = 0;
   DWORD share = 0;
   std::size_t pos = 0;
-  std::string onDisk;  // the bytes when it was opened or last flushed
+  std::string onDisk;       // the bytes when it was opened or last flushed
   int heldUntil = INT_MAX;  // another process's: when it lets go, by the clock
 };
 
@@ -142,9 +142,9 @@ struct World {
   std::vector<ShownMenu> shownMenus;
   std::vector<ShownBox> boxes;
 
-  std::map<std::string, FilePtr> files;        // by folded path
-  std::set<std::string> directories;           // folded
-  std::map<std::string, std::string> links;    // folded path -> target
+  std::map<std::string, FilePtr> files;      // by folded path
+  std::set<std::string> directories;         // folded
+  std::map<std::string, std::string> links;  // folded path -> target
   struct Denial {
     DWORD error;
     int until;  // by the clock
