@@ -25,6 +25,7 @@ inline void NewProcess() {
   sim::Reset();
   sim::OtherRunsSaveAs(SavedByAnotherRun);
   Application->ShowMainForm = true;
+  Application->OnException = TExceptionEvent();
 }
 
 // What an ended run left alive, each named, or "" when nothing.

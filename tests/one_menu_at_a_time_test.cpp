@@ -96,7 +96,7 @@ TEST_F(ProgramRun, ARunAskedWhileItWaitsForItsTurnToCaptureNeverPressesAltK) {
 TEST_F(ProgramRun, ALaterRunEndsThisOnesMenuButNotItsError) {
   struct Case {
     const char *name;
-    bool historyFails;
+    void (*fault)();
     LRESULT answer;
     std::string field;
     bool formShown;
@@ -104,15 +104,20 @@ TEST_F(ProgramRun, ALaterRunEndsThisOnesMenuButNotItsError) {
   } cases[] = {
       // The entry the user was about to choose is not chosen; the history
       // is saved all the same.
-      {"asked in its menu: closes it as Escape would", false, TRUE, "red green", false,
+      {"asked in its menu: closes it as Escape would", [] {}, TRUE, "red green", false,
        "red green\r\n"},
-      {"asked in its error box: stays", true, FALSE, "red green", true, "<none>"},
+      {"asked in its error box: stays", [] { sim::PutDirectory(kHistoryFile); }, FALSE, "red green",
+       true, "<none>"},
+      // Its box comes before Alt+K, where it has made no window yet: it
+      // answers from one all the same, and the later run need not wait.
+      {"asked in its box before the capture: stays", [] { sim::HostRunsAsAdministrator(); }, FALSE,
+       "red green", true, "<none>"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     NewProcess();
-    if (c.historyFails) sim::PutDirectory(kHistoryFile);
     sim::Host Host = sim::StartHost("red green");
+    c.fault();
     sim::ChooseEntry(1);
     sim::LaterRunAsks();
     EXPECT_EQ(Run("1 1"), 0);

@@ -55,6 +55,14 @@ void TApplication::Run() {
 
 void TApplication::Terminate() { PostQuitMessage(0); }
 
+void TApplication::HandleException(const std::exception &Error) {
+  if (OnException) {
+    OnException(this, Error);
+  } else {
+    ShowException(Error);
+  }
+}
+
 void TApplication::ShowException(const std::exception &Error) {
   MessageBoxA(nullptr, ErrorBoxText(Error.what()).c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
 }

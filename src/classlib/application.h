@@ -26,11 +26,14 @@ class TApplication : public TComponent {
   // Handles messages until an end is requested, then releases the forms.
   void Run();
   void Terminate();
+  // An error nothing caught: to OnException when set, else shown.
+  void HandleException(const std::exception &Error);
   void ShowException(const std::exception &Error);
 
   TForm *MainForm() const { return FMainForm; }
   bool ShowMainForm = true;
   AnsiString Title;
+  TExceptionEvent OnException;
 
  private:
   TForm *FMainForm = nullptr;

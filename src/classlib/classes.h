@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,26 @@ class TQueryEvent {
   void (TObject::*FMethod)(TObject *, bool &) = nullptr;
 };
 
+// An event that hands its handler an error, as the platform's
+// OnException does.
+class TExceptionEvent {
+ public:
+  TExceptionEvent() = default;
+  template <class T>
+  TExceptionEvent(T *Object, void (T::*Method)(TObject *, const std::exception &))
+      : FObject(Object),
+        FMethod(static_cast<void (TObject::*)(TObject *, const std::exception &)>(Method)) {}
+
+  explicit operator bool() const { return FObject != nullptr; }
+  void operator()(TObject *Sender, const std::exception &Error) const {
+    (FObject->*FMethod)(Sender, Error);
+  }
+
+ private:
+  TObject *FObject = nullptr;
+  void (TObject::*FMethod)(TObject *, const std::exception &) = nullptr;
+};
+
 // Binds a handler method to its object, as an event property holds it.
 template <class T>
 TNotifyEvent Handler(T *object, void (T::*method)(TObject *)) {
@@ -72,6 +93,10 @@ TNotifyEvent Handler(T *object, void (T::*method)(TObject *)) {
 template <class T>
 TQueryEvent Handler(T *object, void (T::*method)(TObject *, bool &)) {
   return TQueryEvent(object, method);
+}
+template <class T>
+TExceptionEvent Handler(T *object, void (T::*method)(TObject *, const std::exception &)) {
+  return TExceptionEvent(object, method);
 }
 
 // Takes Item out of List, searching from the back: objects released newest

@@ -104,7 +104,7 @@ void TForm::AfterConstruction() {
     if (OnCreate) OnCreate(this);
   } catch (const std::exception &Error) {
     FCreateFailed = true;
-    Application->ShowException(Error);
+    Application->HandleException(Error);
   }
 }
 

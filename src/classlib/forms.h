@@ -31,8 +31,9 @@ class TForm : public TComponent {
   HWND Handle();
   // Shows the window; the first time, sized for the monitor it is on.
   void Show();
-  // The end of construction: runs OnCreate. An error OnCreate raises is
-  // shown in the standard error box and the form is still created.
+  // The end of construction: runs OnCreate. An error OnCreate raises goes
+  // to the application (its standard error box) and the form is still
+  // created.
   void AfterConstruction();
   // Size and font from PixelsPerInch to Dpi, rounded; the position stays.
   // False when there is nothing to scale: Dpi unknown (0) or the same.

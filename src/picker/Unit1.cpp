@@ -40,6 +40,7 @@ Ttobrel::Ttobrel(TComponent *AOwner)
   //   TextHeight = 12;
   //   PopupMenu1->AutoHotkeys = maManual;  captions never get access-key markers
   OnCreate = Handler(this, &Ttobrel::FormCreate);
+  Application->OnException = Handler(this, &Ttobrel::AppException);
 }
 
 void Ttobrel::FormCreate(TObject * /*Sender*/) {
@@ -127,6 +128,14 @@ void Ttobrel::GiveWayAtItsTurn(TObject * /*Sender*/, bool &GivesWay) {
 void Ttobrel::MakeWindow(TObject * /*Sender*/) {
   Handle();
   OtherRuns.MakeRunWindow();
+}
+
+// Later runs ask a run by its run window: made before the box, it answers
+// them no at once, where without it they would wait for this run to end
+// for as long as the box stays open.
+void Ttobrel::AppException(TObject * /*Sender*/, const std::exception &Error) {
+  OtherRuns.MakeRunWindow();
+  Application->ShowException(Error);
 }
 
 void Ttobrel::CreateWnd() {

@@ -25,6 +25,7 @@ class Ttobrel : public TForm {
   void EndWithoutMenu();
   void GiveWayAtItsTurn(TObject *Sender, bool &GivesWay);
   void MakeWindow(TObject *Sender);
+  void AppException(TObject *Sender, const std::exception &Error);
   void AddWordEntries(const AnsiString &QueryText);
   void AddHistoryEntries();
   void AddEntry(const AnsiString &Text, bool IsRadio, TNotifyEvent Action);

@@ -45,6 +45,7 @@ void TOtherRuns::CloseTheirMenus() {
 }
 
 void TOtherRuns::MakeRunWindow() {
+  if (FRunWindow) return;
   WNDCLASSA Class = {};
   Class.lpfnWndProc = RunWindowProc;
   Class.hInstance = GetModuleHandleA(nullptr);

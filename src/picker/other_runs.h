@@ -22,8 +22,8 @@ class TOtherRuns {
   // one, without making any window.
   void CloseTheirMenus();
 
-  // Made once the host has the keys: from then on, later runs send their
-  // request there, which closes a menu as well.
+  // Made once the host has the keys, or before an error box: from then on,
+  // later runs send their request there, which closes a menu as well.
   void MakeRunWindow();
 
   // Takes a later run's request, in the register or sent or posted
