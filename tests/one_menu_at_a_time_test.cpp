@@ -1,6 +1,7 @@
 // A run that finds another run of the program in its menu ends that menu
 // and waits for that run before it reads anything; one that shows its error
 // is left alone, and no run's form is ever read as a query.
+#include "picker/run_identity.h"
 #include "program_run.h"
 
 TEST_F(ProgramRun, AnotherRunInItsMenuEndsBeforeThisOneReads) {
@@ -60,11 +61,21 @@ TEST_F(ProgramRun, AnotherRunInItsMenuEndsBeforeThisOneReads) {
 }
 
 TEST_F(ProgramRun, AnEntryLeftByARunThatDiedIsFreedAndNothingWaitsForIt) {
-  for (bool idTaken : {false, true}) {
-    SCOPED_TRACE(idTaken ? "its id now another process's" : "its id unused");
+  struct Case {
+    const char *name;
+    bool idTaken;
+    bool asked;
+  } cases[] = {
+      {"its id unused", false, false},
+      {"its id now another process's", true, false},
+      // This run takes that entry: the request was not for it.
+      {"asked to give way before it died", false, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
     NewProcess();
     const sim::Host Host = sim::StartHost("red green");
-    sim::ARunDiedInTheRegister(idTaken);
+    sim::ARunDiedInTheRegister(c.idTaken, c.asked);
     sim::ChooseEntry(0);
     EXPECT_EQ(Run("1 1"), 0);
     EXPECT_EQ(JournalCount("SendMessageTimeoutA other"), 0);
@@ -73,6 +84,63 @@ TEST_F(ProgramRun, AnEntryLeftByARunThatDiedIsFreedAndNothingWaitsForIt) {
     EXPECT_EQ(sim::TextOf(Host.field), "red");
     // Its entry is free again, and this run gave back its own.
     EXPECT_EQ(sim::RegisteredRuns(), 0);
+  }
+}
+
+// A run started as administrator, whose process this one may not open,
+// still runs: it is asked and its entry stays its own.
+TEST_F(ProgramRun, ARunWhoseProcessCannotBeOpenedIsAskedAsAnyOther) {
+  sim::PutFile(kHistoryFile, "h1\r\n");
+  const sim::Host Host = sim::StartHost("second");
+  sim::StartOtherRun(true, kHistoryFile, "first");
+  sim::OtherRunsCannotBeOpened();
+  sim::ChooseEntry(0);
+  EXPECT_EQ(Run("1 1"), 0);
+  EXPECT_TRUE(sim::OtherRunEnded());
+  EXPECT_EQ(sim::Menus().size(), 1u);
+  EXPECT_EQ(sim::TextOf(Host.field), "second");
+  EXPECT_EQ(History(), "second\r\nfirst\r\nh1\r\n");
+}
+
+// A run before Alt+K has no window to be asked at: only its entry tells
+// it, or its menu would open beside this one's.
+TEST_F(ProgramRun, ARunWithoutAWindowYetIsToldByItsEntry) {
+  const sim::Host Host = sim::StartHost("red green");
+  sim::StartRegisteredRuns(1, false);
+  sim::ChooseEntry(0);
+  EXPECT_EQ(Run("1 1"), 0);
+  EXPECT_EQ(sim::RegisteredRunsInTheirMenus(), 0);
+  EXPECT_EQ(sim::Menus().size(), 1u);
+  EXPECT_EQ(sim::TextOf(Host.field), "red");
+}
+
+// The register has an entry for each of 64 live runs. A run that finds
+// none free asks the others all the same, and takes the entry of one that
+// gave way once it has ended; when none gives way, it goes on without one,
+// and a later run cannot ask it.
+TEST_F(ProgramRun, ARunAtTheRegistersLimitTakesAnEntryOnceOneIsFree) {
+  struct Case {
+    const char *name;
+    bool inTheirErrors;
+    bool laterRunFindsIt;
+  } cases[] = {
+      {"all on their way: they give way", false, true},
+      {"all in their errors: none gives way", true, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    NewProcess();
+    const sim::Host Host = sim::StartHost("red green");
+    sim::StartRegisteredRuns(kRunEntries, c.inTheirErrors);
+    sim::ChooseEntry(0);
+    sim::LaterRunAsks();
+    EXPECT_EQ(Run("1 1"), 0);
+    EXPECT_EQ(sim::RegisteredRunsInTheirMenus(), 0);
+    EXPECT_EQ(sim::Menus().size(), 1u);
+    EXPECT_EQ(sim::LaterRunAsked(), c.laterRunFindsIt);
+    // Asked in its menu, it closes it; not found, the user's choice stands.
+    EXPECT_EQ(sim::TextOf(Host.field), c.laterRunFindsIt ? "red green" : "red");
+    EXPECT_EQ(sim::RegisteredRuns(), c.inTheirErrors ? kRunEntries : 0);
   }
 }
 

@@ -42,6 +42,12 @@ void TOtherRuns::CloseTheirMenus() {
     if (GivesWay && Other.Process) WaitForSingleObject(Other.Process, kEndWaitMs);
     if (Other.Process) CloseHandle(Other.Process);
   }
+  // A register that was full has room again once the runs that gave way
+  // have ended; without an entry, later runs could not ask this one.
+  if (!FRegister.Joined()) {
+    TMutexHold Lock(StartUpLockName, kStartUpLockWaitMs);
+    FRegister.Join();
+  }
 }
 
 void TOtherRuns::MakeRunWindow() {

@@ -13,7 +13,7 @@ constexpr char ProgramFormClass[] = "Ttobrel";
 // No window is needed to find a run there or to ask it, so a run makes
 // none before Alt+K.
 struct RunEntry {
-  LONG Process;  // its id; 0 for a free entry
+  LONG Process;  // its id; 0 for a free entry, -1 while a run fills it in
   LONG Window;   // its run window, once it has made it
   LONG Asked;    // set by a later run: give way
   // When its process started: an id is reused once a process has ended.
@@ -21,6 +21,8 @@ struct RunEntry {
   DWORD StartedHigh;
 };
 constexpr char RunRegisterName[] = "Ttobrel.Runs";
+// Room for more runs than a burst of presses leaves alive at once
+// (docs/overlapping-runs.md: what a run does when all are taken).
 constexpr int kRunEntries = 64;
 
 // A message-only window of every run, made once the host has the keys,

@@ -7,6 +7,15 @@ namespace {
 // Other runs read and write the entries at any time.
 LONG Load(LONG &Field) { return std::atomic_ref<LONG>(Field).load(); }
 void Store(LONG &Field, LONG Value) { std::atomic_ref<LONG>(Field).store(Value); }
+// True when Field held From and now holds To.
+bool Exchange(LONG &Field, LONG From, LONG To) {
+  return std::atomic_ref<LONG>(Field).compare_exchange_strong(From, To);
+}
+
+// An entry a run is filling in: neither free nor yet a run to ask. One
+// left so by a run that died in that moment stays taken; the register has
+// room to spare.
+constexpr LONG kTaking = -1;
 
 // Window handles fit in 32 bits, so that 32- and 64-bit processes share
 // them.
@@ -53,27 +62,38 @@ std::vector<TOtherRun> TRunRegister::AskTheOthersAndJoin() {
     RunEntry &Entry = FEntries[i];
     const LONG Id = Load(Entry.Process);
     HANDLE Process = nullptr;
-    if (Id != 0 && Id != Self && StillRuns(Entry, static_cast<DWORD>(Id), Process)) {
+    if (Id > 0 && Id != Self && StillRuns(Entry, static_cast<DWORD>(Id), Process)) {
       // Told before its window is looked at: a run that makes its window
       // meanwhile sees the request before its menu.
       Store(Entry.Asked, TRUE);
       Others.push_back({AsWindow(Load(Entry.Window)), Process});
-      continue;
+    } else if (Id > 0) {
+      Exchange(Entry.Process, Id, 0);  // it ended without giving its entry back
     }
-    if (Id != 0) Store(Entry.Process, 0);
-    if (!FOwn) FOwn = &Entry;
   }
-  if (FOwn) {
-    const FILETIME Started = StartOf(GetCurrentProcess());
-    FOwn->StartedLow = Started.dwLowDateTime;
-    FOwn->StartedHigh = Started.dwHighDateTime;
-    Store(FOwn->Window, 0);
-    Store(FOwn->Asked, FALSE);
-    Store(FOwn->Process, Self);
-  }
+  Join();
   return Others;
 }
 
+bool TRunRegister::Join() {
+  if (FOwn || !FEntries) return FOwn != nullptr;
+  const LONG Self = static_cast<LONG>(GetCurrentProcessId());
+  for (int i = 0; i < kRunEntries && !FOwn; i++) {
+    RunEntry &Entry = FEntries[i];
+    // Claimed first, then filled, then published: a run that looks
+    // without the start-up lock (its wait ran out) can neither take the
+    // same entry nor find it half filled.
+    if (!Exchange(Entry.Process, 0, kTaking)) continue;
+    const FILETIME Started = StartOf(GetCurrentProcess());
+    Entry.StartedLow = Started.dwLowDateTime;
+    Entry.StartedHigh = Started.dwHighDateTime;
+    Store(Entry.Window, 0);
+    Store(Entry.Asked, FALSE);  // a run that ended may have left a request
+    Store(Entry.Process, Self);
+    FOwn = &Entry;
+  }
+  return FOwn != nullptr;
+}
 void TRunRegister::Publish(HWND RunWindow) {
   if (FOwn) Store(FOwn->Window, WindowValue(RunWindow));
 }

@@ -221,8 +221,19 @@ std::optional<LRESULT> LaterRunAnswer();
 // Entries taken in the runs' register.
 int RegisteredRuns();
 // A run that died without giving back its entry in the runs' register;
-// `itsIdTakenByTheHost`: the host's process got its id since.
-void ARunDiedInTheRegister(bool itsIdTakenByTheHost = false);
+// `itsIdTakenByTheHost`: the host's process got its id since;
+// `askedToGiveWay`: a later run had asked it, and the request stays there.
+void ARunDiedInTheRegister(bool itsIdTakenByTheHost = false, bool askedToGiveWay = false);
+// `count` earlier runs, each in a process of its own with its entry in the
+// register. On their way to their menus, they have no window yet, as
+// before Alt+K: one told by its entry ends as time next passes, giving its
+// entry back; one never told opens a menu of its own when the program
+// opens its. In their errors, each has its run window and answers no.
+void StartRegisteredRuns(int count, bool inTheirErrors);
+int RegisteredRunsInTheirMenus();
+// The processes of the other runs cannot be opened (they run as
+// administrator): OpenProcess fails with access denied.
+void OtherRunsCannotBeOpened();
 
 // Another run in its capture: under the program's capture lock it presses
 // Alt+K into the host, whose thread handles it as it does the program's,

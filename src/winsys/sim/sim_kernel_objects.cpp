@@ -78,7 +78,7 @@ HANDLE WINAPI OpenProcess(DWORD, BOOL, DWORD dwProcessId) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  if (host && !W().hostLevelKnown) {
+  if ((host && !W().hostLevelKnown) || (!host && W().otherRunsUnopenable)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
@@ -143,7 +143,7 @@ DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
   Log("WaitForSingleObject process " + std::to_string(dwMilliseconds));
   if (!PeerRuns(process->second)) return WAIT_OBJECT_0;
   ClockMoves(static_cast<int>(dwMilliseconds));
-  return WAIT_TIMEOUT;
+  return PeerRuns(process->second) ? WAIT_TIMEOUT : WAIT_OBJECT_0;
 }
 
 // Only what the program maps: memory of its own, not a file's.

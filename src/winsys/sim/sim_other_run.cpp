@@ -309,6 +309,52 @@ class CapturingRun : public Peer {
   std::optional<std::string> read_;
 };
 
+// Earlier runs in processes of their own, each with its entry in the
+// register: on its way to its menu with no window yet, as before Alt+K, or
+// in its error box, with its run window, which answers no.
+class RegisteredRun : public Peer {
+ public:
+  RegisteredRun(DWORD process, bool inItsError) : process_(process) {
+    if (inItsError)
+      window_ = NewForeignWindow(kOtherRunThread, HWND_MESSAGE, RunWindowClass, "", false);
+    TakeEntry(process_, window_, ProcessStart(process_));
+  }
+
+  bool InItsMenu() const { return inMenu_; }
+
+  // Told by its entry, it ends as its next look at the flag comes, once
+  // the clock has moved.
+  void TimePassed(int from) override {
+    RunEntry *entry = EntryOf(process_);
+    if (!ended_ && !window_ && W().slept > from && entry != nullptr && entry->Asked) {
+      entry->Process = 0;
+      ended_ = true;
+      Log("run " + std::to_string(process_) + " gives way");
+    }
+  }
+  // Never told, it goes on to a menu of its own.
+  void ProgramWaits(Wait wait) override {
+    if (wait == Wait::kMenu && !ended_ && !window_ && !inMenu_) {
+      inMenu_ = true;
+      Log("run " + std::to_string(process_) + " opens its menu too");
+    }
+  }
+  std::optional<Reply> Sent(HWND window, UINT msg) override {
+    if (ended_ || window != window_) return std::nullopt;
+    Reply reply;
+    if (msg == GiveWayMessage()) reply.result = FALSE;
+    return reply;
+  }
+  bool Posted(HWND window, UINT) override { return !ended_ && window == window_; }
+  bool Runs(DWORD processId) const override { return processId == process_ && !ended_; }
+
+ private:
+  DWORD process_;
+  HWND window_ = nullptr;
+  bool ended_ = false;
+  bool inMenu_ = false;
+};
+
 template <class T>
 T *FindPeer() {
   for (const std::unique_ptr<Peer> &peer : W().peers) {
@@ -374,12 +420,30 @@ std::optional<LRESULT> LaterRunAnswer() {
   return run != nullptr ? run->Answer() : std::nullopt;
 }
 
-void ARunDiedInTheRegister(bool itsIdTakenByTheHost) {
+void ARunDiedInTheRegister(bool itsIdTakenByTheHost, bool askedToGiveWay) {
   constexpr DWORD kDeadRunProcess = 4242;  // no peer runs it
   // The host, started after the run that died: its start is not the entry's.
   const DWORD id = itsIdTakenByTheHost ? HostProcessId() : kDeadRunProcess;
   TakeEntry(id, AsHandle<HWND>(NewHandle()), FILETIME{id, 0});
+  EntryOf(id)->Asked = askedToGiveWay ? TRUE : FALSE;
 }
+
+void StartRegisteredRuns(int count, bool inTheirErrors) {
+  constexpr DWORD kFirstProcess = 2000;
+  for (int i = 0; i < count; i++)
+    AddPeer<RegisteredRun>(kFirstProcess + 4 * static_cast<DWORD>(i), inTheirErrors);
+}
+
+int RegisteredRunsInTheirMenus() {
+  int inMenus = 0;
+  for (const std::unique_ptr<Peer> &peer : W().peers) {
+    if (const auto *run = dynamic_cast<const RegisteredRun *>(peer.get()))
+      inMenus += run->InItsMenu();
+  }
+  return inMenus;
+}
+
+void OtherRunsCannotBeOpened() { W().otherRunsUnopenable = true; }
 
 int RegisteredRuns() {
   int taken = 0;

@@ -121,6 +121,7 @@ struct World {
   int hostAltKs = 0;      // Alt+K presses the host took
   std::vector<std::string> hostTextsAtAltK;
   std::optional<std::string> hostTextInTheMenu;
+  bool otherRunsUnopenable = false;
   int hostBusyFrom = 0, hostBusyUntil = 0;  // on the clock, until excluded
   bool hostElevated = false;
   bool hostLevelKnown = true;
