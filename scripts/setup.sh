@@ -4,6 +4,7 @@
 set -euo pipefail
 
 packages=(git cmake make g++ libgtest-dev clang-format g++-mingw-w64-i686-win32
+          g++-multilib googletest
           clang libclang-rt-14-dev
           wine wine32:i386 xvfb imagemagick locales fonts-ipafont-gothic
           gnuplot-nox)

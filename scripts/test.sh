@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests, in stages: set-up, the layout of the
 # sources, the native tests
-# on the simulated desktop, the same under AddressSanitizer and
+# on the simulated desktop, the same built as a 32-bit program as the exe
+# is, the same under AddressSanitizer and
 # UndefinedBehaviorSanitizer, a short run of each fuzzer, the Windows build,
 # a short run of the benchmark, the end-to-end tests with the real exe under
 # Wine and the release exe's limits, then the release, checked to build the
@@ -32,6 +33,8 @@ stage_format() {
   git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 }
 stage_native() { preset_tests native; }
+# Pointers and sizes as the exe has them (g++ -m32).
+stage_native32() { preset_tests native32; }
 stage_sanitize() { preset_tests sanitize; }
 stage_fuzz() { bash scripts/fuzz.sh 10; }
 stage_win32_build() {
@@ -45,13 +48,13 @@ stage_win32_tests() { ctest --preset win32; }
 # The release zip, built twice from different folders: both must be equal.
 stage_release() { bash scripts/release.sh; }
 
-stages=(setup format native sanitize fuzz win32_build bench_smoke win32_tests release)
+stages=(setup format native native32 sanitize fuzz win32_build bench_smoke win32_tests release)
 
 # What a passed stage's log says in a few words.
 summary() {
   local log="$1" line
   case "$2" in
-    native | sanitize | win32_tests)
+    native | native32 | sanitize | win32_tests)
       line="$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -1)"
       echo "${line##* out of } tests"
       ;;

@@ -38,6 +38,9 @@ TEST(ErrorBox, TitleIsTheProgramNameCutAndLowerCased) {
       {"D:prog.exe", "prog"},
       // A double-byte first character stays whole; "Ａ" is lowered after it.
       {"C:\\\x83\x41\x82\x60.exe", "\x83\x41\x82\x81"},
+      // 表's trail byte is "\"; ア's is "A", which stays as it is.
+      {"C:\\tools\\表示.exe", "表示"},
+      {"C:\\tools\\表アB.exe", "表アb"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.program);

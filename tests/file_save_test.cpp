@@ -193,6 +193,17 @@ TEST_F(FileSave, WhatLiesAtOtherNamesIsPassedOver) {
   }
 }
 
+// An exe renamed 表示.exe keeps 表示.dat, and its leftovers are told by
+// that whole name, though 表's trail byte is "\".
+TEST_F(FileSave, AnEarlierRunsLeftoverIsRemovedWhateverCharactersItsNameHas) {
+  const std::string File = "C:\\tools\\表示.dat";
+  sim::PutFile(File, kOld);
+  sim::PutFile(File + ".4242.tmp", "ne");
+  ReplaceFileContent(Ansi(File), Ansi(kNew));
+  EXPECT_EQ(sim::FileBytes(File), kNew);
+  EXPECT_EQ(FilesBesideIt(), std::vector<std::string>{File});
+}
+
 TEST_F(FileSave, ALinkedFileKeepsItsLinkAndItsTargetIsReplacedBesideIt) {
   const std::string Target = "D:\\data\\history.dat";
   sim::PutFile(Target, kOld);

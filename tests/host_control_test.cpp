@@ -12,6 +12,10 @@
 
 namespace {
 
+// Begins with the program's form class and goes on past the room a class
+// name is read into.
+std::string LongerClass() { return ProgramFormClass + std::string(70, 'X'); }
+
 class HostControl : public ::testing::Test {
  protected:
   void SetUp() override { sim::Reset(); }
@@ -122,6 +126,17 @@ TEST_F(HostControl, WhatIsCapturedWhenAltKReachesNoQueryField) {
        "Search", true},
       {"no host: the foreground program's focused field",
        [] { return sim::StartOtherApp("Notepad", "some text").field; }, "some text", false},
+      // A form of the program's class holds no query, whatever its caption.
+      {"no host, an earlier run's form keeping the focus: nothing",
+       [] {
+         sim::StartOtherRun(false, "C:\\tools\\tobrel.dat", "first");
+         return HWND{};
+       },
+       "", false},
+      // Only the whole class tells the form, however little room a class
+      // name is read into.
+      {"no host, a window keeping the focus, its class the form's and more: its caption",
+       [] { return sim::StartOtherApp(LongerClass(), "", true).window; }, LongerClass(), false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

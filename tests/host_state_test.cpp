@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "hostlink/host_rights.h"
 #include "program_run.h"
 
 namespace {
 
 const std::string kHistoryBefore = "h1\r\n";
+// The box for a host run as administrator, as the user guide gives it, with
+// the full stop the box appends.
+const std::string kHostRunsAboveBox =
+    "アプリが管理者として実行されているため、操作できません。"
+    "tobrel も管理者として実行してください.";
 
 }  // namespace
 
@@ -97,7 +101,7 @@ TEST_F(ProgramRun, TheHostIsReadAndWrittenOnlyWhereItCanBe) {
     }
     if (c.box) {
       ASSERT_EQ(sim::Boxes().size(), 1u);
-      EXPECT_EQ(sim::Boxes()[0].text, std::string(HostRunsAboveMessage) + ".");
+      EXPECT_EQ(sim::Boxes()[0].text, kHostRunsAboveBox);
       EXPECT_TRUE(AnyWindowShown());  // the form, as after any error before the menu
     } else {
       EXPECT_TRUE(sim::Boxes().empty());

@@ -127,6 +127,26 @@ TEST(FileNames, ChangeFileExtReplacesOnlyARealExtension) {
   }
 }
 
+TEST(FileNames, ExtractFileNameTakesWhatFollowsTheLastDelimiter) {
+  sim::Reset();
+  struct Case {
+    const char *path;
+    const char *name;
+  } cases[] = {
+      {"C:\\tools\\tobrel.exe", "tobrel.exe"},
+      {"D:prog.exe", "prog.exe"},
+      {"tobrel.exe", "tobrel.exe"},
+      {"C:\\tools\\", ""},
+      // A trail byte equal to "\" is no delimiter, in the name or a folder.
+      {"C:\\tools\\表示.exe", "表示.exe"},
+      {"C:\\表\\tobrel.exe", "tobrel.exe"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(ExtractFileName(c.path), c.name);
+  }
+}
+
 TEST(FileNames, FileExistsCountsFilesNotDirectories) {
   sim::Reset();
   sim::PutFile("C:\\tools\\a.dat", "");

@@ -94,6 +94,16 @@ TEST_F(SimDesktop, GetTextCopiesAtMostSizeMinusOneBytesAndNeverWritesPastSize) {
   }
 }
 
+// A class name longer than the room given is cut, as a caption is: the
+// program tells its form only by the whole name.
+TEST_F(SimDesktop, GetClassNameIsCutToItsRoomAndNeverWritesPastIt) {
+  const HWND window = MakeWindow(0);
+  char buffer[8];
+  std::memset(buffer, '#', sizeof buffer);
+  EXPECT_EQ(GetClassNameA(window, buffer, 4), 3);
+  EXPECT_EQ(std::string(buffer, sizeof buffer), std::string("Sim\0####", sizeof buffer));
+}
+
 TEST_F(SimDesktop, SilentFieldAnswersNothingAndKeepsItsText) {
   const sim::Host host = sim::StartHost("query");
   sim::SetAnswering(host.field, false);

@@ -64,8 +64,11 @@ struct Host {
 Host StartHost(const std::string &fieldText);
 
 // A top-level window of another class on kOtherThread, made the foreground
-// window, with one focused edit control holding `fieldText`.
-Host StartOtherApp(const std::string &className, const std::string &fieldText);
+// window, with one focused edit control holding `fieldText`; or, with
+// `windowKeepsFocus`, the window itself focused, as a program with no
+// control focused has it.
+Host StartOtherApp(const std::string &className, const std::string &fieldText,
+                   bool windowKeepsFocus = false);
 
 // With false, the control ignores every message (returns 0, changes
 // nothing); with true, it answers again.

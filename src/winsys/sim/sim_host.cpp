@@ -133,12 +133,13 @@ Host StartHost(const std::string &fieldText) {
   return host;
 }
 
-Host StartOtherApp(const std::string &className, const std::string &fieldText) {
+Host StartOtherApp(const std::string &className, const std::string &fieldText,
+                   bool windowKeepsFocus) {
   Host app;
   app.window = NewForeignWindow(kOtherThread, nullptr, className, className, false);
   app.field = NewForeignWindow(kOtherThread, app.window, "Edit", fieldText, true);
   W().foreground = app.window;
-  W().focus[kOtherThread] = app.field;
+  W().focus[kOtherThread] = windowKeepsFocus ? app.window : app.field;
   return app;
 }
 
