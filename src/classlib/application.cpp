@@ -1,13 +1,25 @@
 #include "classlib/application.h"
 
+#include <cstdlib>
+#include <exception>
+
 #include "classlib/menus.h"
 #include "classlib/params.h"
 #include "classlib/sysutils.h"
 #include "winsys.h"
 
 namespace {
+
 TApplication TheApplication;
-}
+
+// Memory kept for an error box: when memory has run out, the box and its
+// text still need some. Never touched, it costs the working set nothing.
+constexpr size_t kBoxReserve = 1024 * 1024;
+void *BoxReserve = nullptr;
+
+volatile int ExceptionsPending;
+
+}  // namespace
 
 TApplication *Application = &TheApplication;
 
@@ -33,7 +45,15 @@ AnsiString ErrorBoxText(const AnsiString &Message) {
   return Message;
 }
 
-void TApplication::Initialize() { Title = DefaultTitle(ParamStr(0)); }
+void TApplication::Initialize() {
+  if (!BoxReserve) BoxReserve = std::malloc(kBoxReserve);
+  // A thread's first throw allocates its exception state, and when that
+  // fails the process aborts: taken now, a throw when memory has run out
+  // needs none.
+  // (Stored: the call is declared pure, and would be dropped.)
+  ExceptionsPending = std::uncaught_exceptions();
+  Title = DefaultTitle(ParamStr(0));
+}
 
 void TApplication::Run() {
   if (FMainForm && ShowMainForm) {
@@ -64,5 +84,7 @@ void TApplication::HandleException(const std::exception &Error) {
 }
 
 void TApplication::ShowException(const std::exception &Error) {
+  std::free(BoxReserve);
+  BoxReserve = nullptr;
   MessageBoxA(nullptr, ErrorBoxText(Error.what()).c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
 }

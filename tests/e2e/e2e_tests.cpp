@@ -369,6 +369,72 @@ void WriteFailureScenario(const Env &env, const std::string &folder, const Write
   stage.ExpectOnlyExeAndDat();
 }
 
+// --- A save held up, a field changed in the menu, memory run out ------------
+
+// A virus scanner or a sync client opens the file just as the save comes,
+// and lets go 300 ms later: the save waits for it, with no box.
+void SaveHeldUpScenario(const Env &env, const std::string &folder) {
+  Stage stage(env, folder);
+  stage.WriteDat(std::string("old\r\n"));
+  stage.StartHost("red green");
+  stage.StartTobrel("100 200");
+  stage.WaitMenu();
+  std::optional<HeldFile> held;
+  held.emplace(stage.DatPath());
+  PressKeys(Pick(1));
+  Sleep(300);
+  held.reset();
+  stage.ExpectExitZero();
+  ExpectBytes("the field", stage.host.FieldText(), "red");
+  stage.ExpectDat(std::string("red green\r\nold\r\n"));
+  stage.ExpectOnlyExeAndDat();
+}
+
+// A host that completes the query as the user pauses: the choice replaces
+// the field's whole text as it is then.
+void FieldChangedInTheMenuScenario(const Env &env, const std::string &folder) {
+  Stage stage(env, folder);
+  stage.StartHost("red");
+  stage.StartTobrel("100 200");
+  stage.WaitMenu();
+  SendMessageA(stage.host.Field(), WM_SETTEXT, 0,
+               reinterpret_cast<LPARAM>("red and something longer"));
+  PressKeys(Pick(1));
+  stage.ExpectExitZero();
+  ExpectBytes("the field", stage.host.FieldText(), "red");
+}
+
+// More lines than a 32-bit process has room for: the box tells it, and the
+// file stays as it was.
+void HistoryTooLargeScenario(const Env &env, const std::string &folder) {
+  constexpr size_t kLines = 70000000;  // 420 MB of short lines
+  Stage stage(env, folder);
+  {
+    std::string big;
+    big.reserve(kLines * 6);
+    for (size_t i = 0; i < kLines; ++i) big += "abcd\r\n";
+    stage.WriteDat(big);
+  }
+  stage.StartHost("red green");
+  stage.StartTobrel("100 200");
+  const HWND box = WaitMessageBox(stage.tobrel.Pid(), 120000);
+  Expect(box != nullptr, "no message box appeared");
+  ExpectBytes("the box text", TextOf(GetDlgItem(box, kMessageBoxTextId)), "std::bad_alloc.");
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  const HWND form = WaitTopLevel(stage.tobrel.Pid(), [](HWND w) {
+    return IsWindowVisible(w) && ClassOf(w) != kMessageBoxClass && TextOf(w) == "tobrel";
+  });
+  Expect(form != nullptr, "no form captioned \"tobrel\" after the box was closed");
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  stage.ExpectExitZero();
+  ExpectBytes("the host field", stage.host.FieldText(), "red green");
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  Expect(GetFileAttributesExA(stage.DatPath().c_str(), GetFileExInfoStandard, &data) &&
+             data.nFileSizeHigh == 0 && data.nFileSizeLow == kLines * 6,
+         "the history file's size changed");
+  stage.ExpectOnlyExeAndDat();
+}
+
 // --- The hotkey still held when tobrel starts -------------------------------
 // The user starts tobrel from a hotkey such as Ctrl+Alt+Q and lets go of it
 // a little later. Keys injected meanwhile combine with the held ones, and a
@@ -1043,6 +1109,12 @@ std::vector<Scenario> AllScenarios(const Env &env) {
   Add(all, env, "host state: hung past the limit: the run ends quietly, no menu afterwards",
       HostHungScenario);
   Add(all, env, "host state: busy 300 ms as the run starts: its field read", HostBusyScenario);
+  Add(all, env, "save: the file held by another program for 300 ms: saved, no box",
+      SaveHeldUpScenario);
+  Add(all, env, "choose: the field changed in the menu is wholly replaced",
+      FieldChangedInTheMenuScenario);
+  Add(all, env, "memory: a history too large for the process: the box tells it",
+      HistoryTooLargeScenario);
   Add(all, env, "menu loses the foreground: it closes and the run ends, query kept",
       MenuLosesTheForegroundScenario);
   Add(all, env, "an earlier run's error box answered over a later menu: the menu closes",

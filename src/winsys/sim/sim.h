@@ -380,6 +380,10 @@ int FileOperations();
 //   "PostQuitMessage 0".
 const std::vector<std::string> &Journal();
 
+// Runs `action` once, right after the journal gets its `nth` line that
+// begins with `prefix`: a test's way to act at a step of the run.
+void AtStep(const std::string &prefix, int nth, void (*action)());
+
 int AttachedThreads();  // input attachments still in force
 int SleptMilliseconds();
 // A loaded machine: every Sleep lasts `extraMs` longer than asked.

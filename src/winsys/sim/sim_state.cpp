@@ -2,6 +2,8 @@
 // thread's last error.
 #include "sim_state.h"
 
+#include <utility>
+
 namespace sim {
 namespace detail {
 
@@ -10,7 +12,12 @@ World &W() {
   return world;
 }
 
-void Log(const std::string &line) { W().journal.push_back(line); }
+void Log(const std::string &line) {
+  W().journal.push_back(line);
+  JournalStep &step = W().atStep;
+  if (step.action != nullptr && line.rfind(step.prefix, 0) == 0 && --step.nth == 0)
+    std::exchange(step.action, nullptr)();
+}
 
 UINT_PTR NewHandle() {
   // Outside the world, so a handle kept from an earlier desktop names
@@ -26,6 +33,10 @@ UINT_PTR NewHandle() {
 void Reset() { detail::W() = detail::World{}; }
 
 const std::vector<std::string> &Journal() { return detail::W().journal; }
+
+void AtStep(const std::string &prefix, int nth, void (*action)()) {
+  detail::W().atStep = {prefix, nth, action};
+}
 
 }  // namespace sim
 

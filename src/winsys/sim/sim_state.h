@@ -73,6 +73,13 @@ struct FileData {
 using FilePtr = std::shared_ptr<FileData>;
 
 // An open of a file, by the program (a handle) or by another process.
+// What a test does the moment the journal gets a line (AtStep).
+struct JournalStep {
+  std::string prefix;
+  int nth = 0;
+  void (*action)() = nullptr;
+};
+
 struct OpenRec {
   FilePtr file;
   DWORD access = 0;
@@ -122,6 +129,7 @@ struct World {
   std::vector<std::string> hostTextsAtAltK;
   std::optional<std::string> hostTextInTheMenu;
   bool otherRunsUnopenable = false;
+  JournalStep atStep;
   int hostBusyFrom = 0, hostBusyUntil = 0;  // on the clock, until excluded
   bool hostElevated = false;
   bool hostLevelKnown = true;

@@ -3,7 +3,9 @@
 // The standard library's own versions of these pull in its whole family of
 // exception classes, a second string implementation and a name demangler,
 // which together would outweigh the program. They only fire on a
-// programming error or when memory runs out; the process then ends at once.
+// programming error, or for a size no allocation could have; the process
+// then ends at once. Memory running out is std::bad_alloc, thrown by
+// operator new itself, and shown in the error box.
 #include <cstdlib>
 
 namespace __gnu_cxx {
