@@ -12,10 +12,6 @@
 
 namespace {
 
-// Begins with the program's form class and goes on past the room a class
-// name is read into.
-std::string LongerClass() { return ProgramFormClass + std::string(70, 'X'); }
-
 class HostControl : public ::testing::Test {
  protected:
   void SetUp() override { sim::Reset(); }
@@ -24,7 +20,7 @@ class HostControl : public ::testing::Test {
   // may not be read.
   static std::optional<AnsiString> Capture() {
     if (!ActivateHost()) return std::nullopt;
-    return CaptureQueryText(ProgramFormClass, CaptureLockName, nullptr, nullptr);
+    return CaptureQueryText(CaptureLockName, nullptr, nullptr);
   }
 };
 
@@ -133,10 +129,14 @@ TEST_F(HostControl, WhatIsCapturedWhenAltKReachesNoQueryField) {
          return HWND{};
        },
        "", false},
-      // Only the whole class tells the form, however little room a class
-      // name is read into.
-      {"no host, a window keeping the focus, its class the form's and more: its caption",
-       [] { return sim::StartOtherApp(LongerClass(), "", true).window; }, LongerClass(), false},
+      // A caption is all such a window gives: never a query, whatever its
+      // class.
+      {"no host, another program's window keeping the focus itself: nothing",
+       [] {
+         sim::StartOtherApp("Secret Caption", "", true);
+         return HWND{};
+       },
+       "", false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -34,13 +34,10 @@ void PressAltK() {
   keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
 }
 
-// The program's own form, of this run or another, holds no query: its
-// caption must never be read as one, nor replaced.
-bool IsProgramForm(HWND Window, const char *ProgramFormClass) {
-  char ClassName[64] = {};
-  return Window && GetClassNameA(Window, ClassName, sizeof ClassName) &&
-         strcmp(ClassName, ProgramFormClass) == 0;
-}
+// A top-level window that keeps the focus itself gives its caption as its
+// text: the program's own form, of this run or another, or any window with
+// no control focused. A caption is never a query, nor to be replaced.
+bool IsTopLevel(HWND Window) { return Window && GetAncestor(Window, GA_ROOT) == Window; }
 
 // True when the last byte of Text starts a character, as a lead byte.
 bool EndsInLeadByte(const AnsiString &Text) {
@@ -146,8 +143,7 @@ bool ModifierKeysDown() {
   return false;
 }
 
-std::optional<AnsiString> CaptureQueryText(const char *ProgramFormClass, const char *CaptureLock,
-                                           const TQueryEvent &GiveUp,
+std::optional<AnsiString> CaptureQueryText(const char *CaptureLock, const TQueryEvent &GiveUp,
                                            const TNotifyEvent &WhileHostMovesItsFocus) {
   TMutexHold Lock(CaptureLock, kCaptureLockWaitMs);
   bool GivesUp = false;
@@ -161,7 +157,7 @@ std::optional<AnsiString> CaptureQueryText(const char *ProgramFormClass, const c
   // window itself, whose caption is all a minimized or disabled one gives,
   // a dialog of its, or another program's control.
   if (HostWindow && !IsChild(HostWindow, Focus)) return std::nullopt;
-  TargetControl = IsProgramForm(Focus, ProgramFormClass) ? nullptr : Focus;
+  TargetControl = IsTopLevel(Focus) ? nullptr : Focus;
   return ReadTargetText();
 }
 

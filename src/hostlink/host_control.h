@@ -30,13 +30,13 @@ bool ModifierKeysDown();
 // Nothing, with nothing read, when a host was found but could not be
 // brought in front, is disabled (its own dialog is up), does not answer in
 // time, or Alt+K left the focus outside its window's controls. Runs of the
-// program take turns for it under CaptureLock; the caption of a form of
-// class ProgramFormClass, any run's, is never read. GiveUp is asked once
+// program take turns for it under CaptureLock. A window's caption is never
+// read: with no host, a top-level window that keeps the focus itself (a
+// form of any run among them) gives an empty text. GiveUp is asked once
 // the turn has come, before Alt+K: a yes ends the capture with nothing
 // pressed. WhileHostMovesItsFocus runs in the time the host has for the
 // keys, which it takes no more of.
-std::optional<AnsiString> CaptureQueryText(const char *ProgramFormClass, const char *CaptureLock,
-                                           const TQueryEvent &GiveUp,
+std::optional<AnsiString> CaptureQueryText(const char *CaptureLock, const TQueryEvent &GiveUp,
                                            const TNotifyEvent &WhileHostMovesItsFocus);
 
 // The control with the keyboard focus in the foreground window's thread,

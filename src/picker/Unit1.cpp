@@ -57,7 +57,7 @@ void Ttobrel::FormCreate(TObject * /*Sender*/) {
   // The form's window is made while the host moves its focus: nothing
   // before Alt+K waits for it.
   std::optional<AnsiString> Captured =
-      CaptureQueryText(ProgramFormClass, CaptureLockName, Handler(this, &Ttobrel::GiveWayAtItsTurn),
+      CaptureQueryText(CaptureLockName, Handler(this, &Ttobrel::GiveWayAtItsTurn),
                        Handler(this, &Ttobrel::MakeWindow));
   if (!Captured) {
     EndWithoutMenu();

@@ -369,6 +369,67 @@ void WriteFailureScenario(const Env &env, const std::string &folder, const Write
   stage.ExpectOnlyExeAndDat();
 }
 
+// --- No application open: a window's caption is never read ----------------
+
+// A window of another program that keeps the focus itself, with no control
+// focused, in front: its thread answers messages as any would.
+class CaptionOnlyWindow {
+ public:
+  CaptionOnlyWindow() : ready_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    thread_ = CreateThread(nullptr, 0, &CaptionOnlyWindow::Main, this, 0, &threadId_);
+    WaitForSingleObject(ready_, kWindowWaitMs);
+  }
+  ~CaptionOnlyWindow() {
+    PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+    WaitForSingleObject(thread_, kExitWaitMs);
+    CloseHandle(thread_);
+    CloseHandle(ready_);
+  }
+  CaptionOnlyWindow(const CaptionOnlyWindow &) = delete;
+  CaptionOnlyWindow &operator=(const CaptionOnlyWindow &) = delete;
+
+  HWND Window() const { return window_; }
+
+ private:
+  static DWORD WINAPI Main(void *self) {
+    auto *me = static_cast<CaptionOnlyWindow *>(self);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "CaptionOnly";
+    RegisterClassA(&wc);
+    me->window_ = CreateWindowExA(0, "CaptionOnly", "Secret Caption", WS_OVERLAPPEDWINDOW, 300, 300,
+                                  200, 100, nullptr, nullptr, wc.hInstance, nullptr);
+    ShowWindow(me->window_, SW_SHOW);
+    SetForegroundWindow(me->window_);
+    SetFocus(me->window_);
+    SetEvent(me->ready_);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    DestroyWindow(me->window_);
+    return 0;
+  }
+
+  HANDLE ready_;
+  HANDLE thread_ = nullptr;
+  DWORD threadId_ = 0;
+  HWND window_ = nullptr;
+};
+
+void CaptionNeverReadScenario(const Env &env, const std::string &folder) {
+  Stage stage(env, folder);
+  stage.WriteDat(std::string("old\r\n"));
+  CaptionOnlyWindow front;
+  Expect(WaitUntil([&] { return GetForegroundWindow() == front.Window(); }, 2000),
+         "the caption-only window is not in front");
+  stage.StartTobrel("100 200");
+  stage.WaitMenu();
+  PressKey(VK_ESCAPE);
+  stage.ExpectExitZero();
+  ExpectBytes("the caption", TextOf(front.Window()), "Secret Caption");
+  stage.ExpectDat(std::string("old\r\n"));
+}
+
 // --- A save held up, a field changed in the menu, memory run out ------------
 
 // A virus scanner or a sync client opens the file just as the save comes,
@@ -1109,6 +1170,8 @@ std::vector<Scenario> AllScenarios(const Env &env) {
   Add(all, env, "host state: hung past the limit: the run ends quietly, no menu afterwards",
       HostHungScenario);
   Add(all, env, "host state: busy 300 ms as the run starts: its field read", HostBusyScenario);
+  Add(all, env, "no application: a window keeping the focus itself: its caption never read",
+      CaptionNeverReadScenario);
   Add(all, env, "save: the file held by another program for 300 ms: saved, no box",
       SaveHeldUpScenario);
   Add(all, env, "choose: the field changed in the menu is wholly replaced",

@@ -333,6 +333,8 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex);
 HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName);
 int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);
 BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd);
+#define GA_ROOT 2
+HWND WINAPI GetAncestor(HWND hwnd, UINT gaFlags);
 BOOL WINAPI IsIconic(HWND hWnd);
 BOOL WINAPI IsWindowEnabled(HWND hWnd);
 LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);

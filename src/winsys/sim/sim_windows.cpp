@@ -381,3 +381,15 @@ LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
   if (lpdwResult != nullptr) *lpdwResult = static_cast<DWORD_PTR>(*result);
   return 1;
 }
+
+// Only GA_ROOT, as the program asks: up the parents, to the top-level
+// window.
+HWND WINAPI GetAncestor(HWND hwnd, UINT) {
+  WindowRec *w = LiveWindow(hwnd);
+  while (w != nullptr && w->parent != nullptr && w->parent != HWND_MESSAGE) {
+    WindowRec *parent = LiveWindow(w->parent);
+    if (parent == nullptr) break;
+    w = parent;
+  }
+  return w != nullptr ? w->hwnd : nullptr;
+}
