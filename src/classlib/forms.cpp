@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "classlib/application.h"
+#include "classlib/hidden_window.h"
 
 namespace {
 
@@ -40,14 +41,15 @@ HWND TForm::Handle() {
 }
 
 void TForm::CreateWnd() {
-  WNDCLASSA Class = {};
-  Class.lpfnWndProc = WindowProc;
-  Class.hInstance = GetModuleHandleA(nullptr);
-  Class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<LONG_PTR>(COLOR_BTNFACE + 1));
-  Class.lpszClassName = FWindowClassName.c_str();
-  RegisterClassA(&Class);  // fails harmlessly when already registered
-  CreateWindowExA(0, FWindowClassName.c_str(), Caption.c_str(), WS_OVERLAPPEDWINDOW, Left, Top,
-                  Width, Height, nullptr, nullptr, Class.hInstance, this);
+  THiddenWindow Window = {FWindowClassName.c_str(), WindowProc, WS_OVERLAPPEDWINDOW};
+  Window.Caption = Caption.c_str();
+  Window.Left = Left;
+  Window.Top = Top;
+  Window.Width = Width;
+  Window.Height = Height;
+  Window.Background = reinterpret_cast<HBRUSH>(static_cast<LONG_PTR>(COLOR_BTNFACE + 1));
+  Window.Param = this;
+  CreateHiddenWindow(Window);
 }
 
 // From the pixels per inch it was designed at to the screen's, then to the

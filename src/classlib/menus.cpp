@@ -1,5 +1,6 @@
 #include "classlib/menus.h"
 
+#include "classlib/hidden_window.h"
 #include "winsys.h"
 
 namespace {
@@ -29,15 +30,7 @@ LRESULT CALLBACK PopupListProc(HWND Window, UINT Message, WPARAM WParam, LPARAM 
 }
 
 HWND PopupListWindow() {
-  if (!List.Window) {
-    WNDCLASSA Class = {};
-    Class.lpfnWndProc = PopupListProc;
-    Class.hInstance = GetModuleHandleA(nullptr);
-    Class.lpszClassName = "TPopupList";
-    RegisterClassA(&Class);  // fails harmlessly when already registered
-    List.Window = CreateWindowExA(0, "TPopupList", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                  Class.hInstance, nullptr);
-  }
+  if (!List.Window) List.Window = CreateHiddenWindow({"TPopupList", PopupListProc, WS_POPUP});
   return List.Window;
 }
 

@@ -6,6 +6,7 @@
 #include "classlib/exceptions.h"
 #include "classlib/sync_objs.h"
 #include "classlib/sysutils.h"
+#include "classlib/waits.h"
 #include "hostlink/host_answer.h"
 #include "hostlink/host_rights.h"
 
@@ -18,7 +19,6 @@ namespace {
 constexpr BYTE kKeyK = 0x4B;
 constexpr BYTE kModifierKeys[] = {VK_CONTROL, VK_SHIFT, VK_MENU, VK_LWIN, VK_RWIN};
 
-constexpr DWORD kPollMs = 10;
 constexpr DWORD kInFrontWaitMs = 500;
 // The time the host has to move its focus once its thread has the keys.
 constexpr DWORD kKeyTimeMs = 100;
@@ -61,15 +61,10 @@ bool HostIsInFront() {
 // not within kInFrontWaitMs. With no host, the keys go to whatever is in
 // front.
 bool KeepHostInFront() {
-  if (!HostWindow) return true;
-  const DWORD Start = GetTickCount();
-  while (!HostIsInFront()) {
-    if (GetTickCount() - Start >= kInFrontWaitMs) return false;
+  return !HostWindow || WaitUntil(kInFrontWaitMs, HostIsInFront, [] {
     SetForegroundWindow(HostWindow);
     BringWindowToTop(HostWindow);
-    Sleep(kPollMs);
-  }
-  return true;
+  });
 }
 
 // The host moves its focus when its thread gets to the keys, yet Windows

@@ -4,6 +4,7 @@
 #include "classlib/exceptions.h"
 #include "classlib/params.h"
 #include "classlib/sysutils.h"
+#include "classlib/waits.h"
 #include "history/query_history.h"
 #include "hostlink/host_control.h"
 #include "picker/run_identity.h"
@@ -14,7 +15,6 @@ Ttobrel *tobrel = nullptr;
 
 namespace {
 
-constexpr DWORD kKeyPollMs = 10;
 constexpr DWORD kKeyWaitMs = 1000;
 
 }  // namespace
@@ -74,7 +74,7 @@ void Ttobrel::FormCreate(TObject * /*Sender*/) {
 
   // A run that was stopped or busy when asked finds the request only now:
   // its menu would take the foreground from the later run's capture.
-  if (!OtherRuns.AskedToGiveWay()) ShowMenu(Point);
+  if (!OtherRuns.GiveWayIfAsked()) ShowMenu(Point);
 
   Application->ShowMainForm = false;
   SaveHistory(HistoryLockName, Read, QueryText);
@@ -98,14 +98,11 @@ POINT Ttobrel::PopupPoint() {
 // about a second by the clock, or a later run, started by the same keys
 // repeating, asked this one to give way meanwhile.
 bool Ttobrel::WaitForHotkeyRelease() {
-  const DWORD Start = GetTickCount();
   // A request that came while this run was still asking the others is
   // taken first, keys held or not: a run asked never presses Alt+K.
-  while (!OtherRuns.AskedToGiveWay() && ModifierKeysDown()) {
-    if (GetTickCount() - Start >= kKeyWaitMs) return false;
-    Sleep(kKeyPollMs);
-  }
-  return !OtherRuns.GaveWay();
+  const bool Over =
+      WaitUntil(kKeyWaitMs, [this] { return OtherRuns.GiveWayIfAsked() || !ModifierKeysDown(); });
+  return Over && !OtherRuns.GaveWay();
 }
 
 // Nothing of the host was read, and at most Alt+K pressed: its fields and
@@ -122,7 +119,7 @@ void Ttobrel::EndWithoutMenu() {
 }
 
 void Ttobrel::GiveWayAtItsTurn(TObject * /*Sender*/, bool &GivesWay) {
-  GivesWay = OtherRuns.AskedToGiveWay();
+  GivesWay = OtherRuns.GiveWayIfAsked();
 }
 
 void Ttobrel::MakeWindow(TObject * /*Sender*/) {

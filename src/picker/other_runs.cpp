@@ -1,5 +1,6 @@
 #include "picker/other_runs.h"
 
+#include "classlib/hidden_window.h"
 #include "classlib/sync_objs.h"
 #include "picker/run_identity.h"
 
@@ -52,13 +53,7 @@ void TOtherRuns::CloseTheirMenus() {
 
 void TOtherRuns::MakeRunWindow() {
   if (FRunWindow) return;
-  WNDCLASSA Class = {};
-  Class.lpfnWndProc = RunWindowProc;
-  Class.hInstance = GetModuleHandleA(nullptr);
-  Class.lpszClassName = RunWindowClass;
-  RegisterClassA(&Class);  // fails harmlessly when already registered
-  FRunWindow = CreateWindowExA(0, RunWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                               Class.hInstance, nullptr);
+  FRunWindow = CreateHiddenWindow({RunWindowClass, RunWindowProc, 0, HWND_MESSAGE});
   SetWindowLongPtrA(FRunWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   FRegister.Publish(FRunWindow);
 }
@@ -70,7 +65,7 @@ LRESULT CALLBACK TOtherRuns::RunWindowProc(HWND Window, UINT Message, WPARAM WPa
   return DefWindowProcA(Window, Message, WParam, LParam);
 }
 
-bool TOtherRuns::AskedToGiveWay() {
+bool TOtherRuns::GiveWayIfAsked() {
   MSG Message;
   while (FRunWindow &&
          PeekMessageA(&Message, FRunWindow, GiveWayMessage(), GiveWayMessage(), PM_REMOVE))

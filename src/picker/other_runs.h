@@ -26,10 +26,11 @@ class TOtherRuns {
   // later runs send their request there, which closes a menu as well.
   void MakeRunWindow();
 
-  // Takes a later run's request, in the register or sent or posted
-  // meanwhile (when this run could not answer in time), and nothing else
-  // from the queue: true once this run has given way.
-  bool AskedToGiveWay();
+  // Gives way, as Escape would, when a later run asked meanwhile: in the
+  // register, or sent or posted (when this run could not answer in time);
+  // takes nothing else from the queue. True once this run has given way.
+  // Each phase of a run before its menu calls it once.
+  bool GiveWayIfAsked();
   bool GaveWay() const { return FGaveWay; }
 
  private:
