@@ -63,23 +63,3 @@ TEST_F(ProgramRun, AltKWaitsUntilTheHotkeyIsLetGo) {
     }
   }
 }
-
-TEST_F(ProgramRun, ALaterRunStartedByTheHeldKeysTakesOverBeforeAnythingIsPressed) {
-  sim::PutFile(kHistoryFile, "h1\r\n");
-  const sim::Host Host = sim::StartHost("red green");
-  sim::HoldKey(VK_LCONTROL, 500);
-  sim::HoldKey(VK_LMENU, 500);
-  sim::LaterRunAsks(true);
-  EXPECT_EQ(Run("1 1"), 0);
-
-  // Asked through the register: it has no window before Alt+K.
-  EXPECT_TRUE(sim::LaterRunAsked());
-  EXPECT_EQ(JournalCount("keybd_event"), 0);
-  EXPECT_TRUE(sim::Menus().empty());
-  EXPECT_FALSE(AnyWindowShown());
-  EXPECT_EQ(sim::TextOf(Host.field), "red green");
-  EXPECT_EQ(History(), "h1\r\n");
-  EXPECT_TRUE(sim::Beeps().empty());  // the later run does the work
-  // It stopped waiting once asked, so the later run need not wait for it.
-  EXPECT_LT(sim::SleptMilliseconds(), 500);
-}

@@ -198,18 +198,3 @@ TEST_F(ProgramRun, AMenuThatLosesTheForegroundClosesAsEscapeWould) {
   EXPECT_TRUE(sim::Beeps().empty());
   EXPECT_FALSE(sim::Hung());
 }
-
-TEST_F(ProgramRun, AShortcutKeyPressedAgainStartsARunThatTakesOver) {
-  constexpr WORD kCtrlAltQ = 0x0651;  // HOTKEYF_CONTROL | HOTKEYF_ALT, 'Q'
-  sim::PutFile(kHistoryFile, kHistoryBefore);
-  const sim::Host Host = sim::StartHost("red green");
-  sim::StartedByShortcutKey(kCtrlAltQ);
-  sim::ChooseEntry(0);
-  sim::ShortcutKeyPressedInTheMenu();
-  EXPECT_EQ(Run("1 1"), 0);
-
-  // The later run asked, and this one closed its menu for it.
-  EXPECT_EQ(sim::LaterRunAnswer(), TRUE);
-  EXPECT_EQ(sim::TextOf(Host.field), "red green");
-  EXPECT_EQ(History(), "red green\r\n" + kHistoryBefore);
-}

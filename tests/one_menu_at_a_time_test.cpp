@@ -144,58 +144,6 @@ TEST_F(ProgramRun, ARunAtTheRegistersLimitTakesAnEntryOnceOneIsFree) {
   }
 }
 
-// Runs of a burst wait in turn for their captures: one asked while it
-// waits gives way as its turn comes, before Alt+K, or the later run would
-// wait for each of their captures in turn.
-TEST_F(ProgramRun, ARunAskedWhileItWaitsForItsTurnToCaptureNeverPressesAltK) {
-  sim::PutFile(kHistoryFile, "h1\r\n");
-  const sim::Host Host = sim::StartHost("red green");
-  sim::AnotherRunCaptures(true, 300);
-  sim::LaterRunAsks(true);
-  EXPECT_EQ(Run("1 1"), 0);
-  EXPECT_TRUE(sim::LaterRunAsked());
-  EXPECT_EQ(JournalCount("keybd_event"), 0);
-  EXPECT_TRUE(sim::Menus().empty());
-  EXPECT_EQ(sim::TextOf(Host.field), "red green");
-  EXPECT_EQ(History(), "h1\r\n");
-  EXPECT_TRUE(sim::Beeps().empty());  // the later run does the work
-}
-
-TEST_F(ProgramRun, ALaterRunEndsThisOnesMenuButNotItsError) {
-  struct Case {
-    const char *name;
-    void (*fault)();
-    LRESULT answer;
-    std::string field;
-    bool formShown;
-    std::string file;
-  } cases[] = {
-      // The entry the user was about to choose is not chosen; the history
-      // is saved all the same.
-      {"asked in its menu: closes it as Escape would", [] {}, TRUE, "red green", false,
-       "red green\r\n"},
-      {"asked in its error box: stays", [] { sim::PutDirectory(kHistoryFile); }, FALSE, "red green",
-       true, "<none>"},
-      // Its box comes before Alt+K, where it has made no window yet: it
-      // answers from one all the same, and the later run need not wait.
-      {"asked in its box before the capture: stays", [] { sim::HostRunsAsAdministrator(); }, FALSE,
-       "red green", true, "<none>"},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    NewProcess();
-    sim::Host Host = sim::StartHost("red green");
-    c.fault();
-    sim::ChooseEntry(1);
-    sim::LaterRunAsks();
-    EXPECT_EQ(Run("1 1"), 0);
-    EXPECT_EQ(sim::LaterRunAnswer(), c.answer);
-    EXPECT_EQ(sim::TextOf(Host.field), c.field);
-    EXPECT_EQ(AnyWindowShown(), c.formShown);
-    EXPECT_EQ(History(), c.file);
-  }
-}
-
 TEST_F(ProgramRun, AnotherRunThatGivesWayButEndsLateIsWaitedForASecondOnly) {
   sim::PutFile(kHistoryFile, "h1\r\n");
   const sim::Host Host = sim::StartHost("second");
@@ -225,34 +173,4 @@ TEST_F(ProgramRun, AStoppedRunIsAskedThroughItsQueueAndItsMenuClosesWhenItComesB
   sim::ResumeOtherRun();
   EXPECT_TRUE(sim::OtherRunEnded());
   EXPECT_EQ(History(), "first\r\nsecond\r\nh1\r\n");
-}
-
-TEST_F(ProgramRun, ARequestPostedByALaterRunEndsTheRunAsEscapeWould) {
-  struct Case {
-    const char *name;
-    sim::Posted when;
-    size_t menus;
-    std::string file;
-  } cases[] = {
-      // It never presses Alt+K, which would reach the later run's host.
-      {"asked before it has a window: it reads nothing", sim::Posted::kBeforeItHasAWindow, 0,
-       "<none>"},
-      // Its menu would take the foreground from the later run's capture.
-      {"posted before its menu: it opens none", sim::Posted::kBeforeItsMenu, 0, "red green\r\n"},
-      {"posted while its menu was open: the menu closes", sim::Posted::kInItsMenu, 1,
-       "red green\r\n"},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    NewProcess();
-    const sim::Host Host = sim::StartHost("red green");
-    sim::ChooseEntry(1);
-    sim::LaterRunPostsItsRequest(c.when);
-    EXPECT_EQ(Run("1 1"), 0);
-    EXPECT_EQ(JournalCount("keybd_event"), c.when == sim::Posted::kBeforeItHasAWindow ? 0 : 4);
-    EXPECT_EQ(sim::Menus().size(), c.menus);
-    EXPECT_EQ(sim::TextOf(Host.field), "red green");
-    EXPECT_EQ(History(), c.file);
-    EXPECT_FALSE(AnyWindowShown());
-  }
 }

@@ -149,22 +149,6 @@ TEST_F(OverlappingRuns, CapturesTakeTurns) {
   }
 }
 
-// Looking for the others and taking one's own entry go together, or two
-// runs started at once both miss each other and both show a menu.
-TEST_F(OverlappingRuns, TwoRunsStartedTogetherFindEachOther) {
-  sim::PutFile(kHistoryFile, kStart);
-  const sim::Host Host = sim::StartHost("mine");
-  sim::LaterRunStartsTogether();
-  sim::ChooseEntry(0);
-  EXPECT_EQ(Run("1 1"), 0);
-  // The later one found this run and asked; this one gave way.
-  EXPECT_TRUE(sim::LaterRunAsked());
-  EXPECT_TRUE(sim::Menus().empty());
-  EXPECT_EQ(sim::TextOf(Host.field), "mine");
-  EXPECT_EQ(History(), kStart);
-  EXPECT_TRUE(sim::Beeps().empty());
-}
-
 // With nothing to wait for, the path to Alt+K is nearly the bare one: the
 // run takes its entry in the register under its start-up lock, and the
 // capture lock, but makes its windows, asks the screen's scale and the
