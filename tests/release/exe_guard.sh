@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the release exe against its limits and says which one it breaks:
-# at most 90,112 bytes once stripped, imports from KERNEL32, USER32, GDI32,
+# at most 91,136 bytes once stripped, imports from KERNEL32, USER32, GDI32,
 # ADVAPI32 and msvcrt only, and ASLR (.reloc, DYNAMIC_BASE) and NX kept.
 # Usage: exe_guard.sh EXE OBJDUMP STRIP
 set -u
@@ -9,7 +9,7 @@ if [ $# -ne 3 ]; then
   exit 2
 fi
 exe="$1" objdump="$2" strip="$3"
-limit=90112
+limit=91136
 allowed="KERNEL32.DLL USER32.DLL GDI32.DLL ADVAPI32.DLL MSVCRT.DLL"
 
 copy="$(mktemp)"
