@@ -141,6 +141,11 @@ TEST_F(ProgramRun, ARunAtTheRegistersLimitTakesAnEntryOnceOneIsFree) {
     // Asked in its menu, it closes it; not found, the user's choice stands.
     EXPECT_EQ(sim::TextOf(Host.field), c.laterRunFindsIt ? "red green" : "red");
     EXPECT_EQ(sim::RegisteredRuns(), c.inTheirErrors ? kRunEntries : 0);
+    // Runs in their error boxes answer no from their windows at once: none
+    // is waited for, and the menu comes after the 100 ms for the keys.
+    if (c.inTheirErrors) {
+      EXPECT_EQ(sim::SleptMilliseconds(), 100);
+    }
   }
 }
 
