@@ -1,0 +1,131 @@
+// Popup menus: what TrackPopupMenu returns and posts, with and without
+// TPM_RETURNCMD, ended by the program, and what its owner is told when
+// another window takes the foreground meanwhile.
+#include <vector>
+
+#include "conformance.h"
+#include "peers.h"
+
+namespace {
+
+struct OwnerState {
+  std::vector<WPARAM> commands;
+  std::vector<WPARAM> activateApp;
+  bool endMenuOnActivateApp = false;
+  bool endMenuOnRequest = false;
+};
+OwnerState g_owner;
+
+constexpr UINT kEndTheMenu = WM_APP + 7;
+
+LRESULT CALLBACK OwnerProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_COMMAND:
+      g_owner.commands.push_back(wParam);
+      return 0;
+    case WM_ACTIVATEAPP:
+      g_owner.activateApp.push_back(wParam);
+      if (!wParam && g_owner.endMenuOnActivateApp) EndMenu();
+      return 0;
+    case kEndTheMenu:
+      if (g_owner.endMenuOnRequest) EndMenu();
+      return 0;
+    default:
+      return DefWindowProcA(window, msg, wParam, lParam);
+  }
+}
+
+// A shown owner in front, as the menu's keys need.
+HWND MakeOwner() {
+  g_owner = OwnerState{};
+  conformance::RegisterCaseClass("ConformanceMenuOwner", OwnerProc);
+  const HWND owner =
+      conformance::MakeWindow("ConformanceMenuOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  SetForegroundWindow(owner);
+  return owner;
+}
+
+HMENU MakeMenu() {
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 101, "one");
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, 102, "two");
+  AppendMenuA(menu, MF_STRING, 0x10003, "");  // an empty caption is an entry
+  return menu;
+}
+
+std::vector<WPARAM> CommandsQueued() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  return g_owner.commands;
+}
+
+constexpr UINT kFlags = TPM_LEFTALIGN | TPM_RIGHTBUTTON;
+
+}  // namespace
+
+// Chosen, the entry's command is posted (its id's low word), not sent, and
+// TrackPopupMenu returns nonzero.
+CONFORMANCE_CASE(Menus, AChosenEntryPostsItsCommand) {
+  struct Case {
+    int index;
+    WPARAM command;
+  };
+  const Case cases[] = {{0, 101}, {2, 102}, {3, 3}};
+  for (const Case &c : cases) {
+    const HWND owner = MakeOwner();
+    const HMENU menu = MakeMenu();
+    conformance::peers::ChooseInTheNextMenu(c.index);
+    CHECK(TrackPopupMenu(menu, kFlags, 50, 50, 0, owner, nullptr));
+    CHECK(g_owner.commands.empty());
+    CHECK(CommandsQueued() == std::vector<WPARAM>{c.command});
+    DestroyMenu(menu);
+    DestroyWindow(owner);
+  }
+}
+
+CONFORMANCE_CASE(Menus, ReturnCmdGivesTheChosenIdAndPostsNothing) {
+  const HWND owner = MakeOwner();
+  const HMENU menu = MakeMenu();
+  conformance::peers::ChooseInTheNextMenu(2);
+  CHECK_EQ(TrackPopupMenu(menu, kFlags | TPM_RETURNCMD, 50, 50, 0, owner, nullptr), 102);
+  CHECK(CommandsQueued().empty());
+  conformance::peers::DismissTheNextMenu();
+  CHECK_EQ(TrackPopupMenu(menu, kFlags | TPM_RETURNCMD, 50, 50, 0, owner, nullptr), 0);
+  CHECK(CommandsQueued().empty());
+  DestroyMenu(menu);
+}
+
+CONFORMANCE_CASE(Menus, ADismissedMenuPostsNothing) {
+  const HWND owner = MakeOwner();
+  const HMENU menu = MakeMenu();
+  conformance::peers::DismissTheNextMenu();
+  TrackPopupMenu(menu, kFlags, 50, 50, 0, owner, nullptr);
+  CHECK(CommandsQueued().empty());
+  DestroyMenu(menu);
+}
+
+// The menu's loop dispatches what was posted; EndMenu from there closes the
+// menu as Escape would.
+CONFORMANCE_CASE(Menus, EndMenuFromAPostedMessageClosesIt) {
+  const HWND owner = MakeOwner();
+  g_owner.endMenuOnRequest = true;
+  const HMENU menu = MakeMenu();
+  PostMessageA(owner, kEndTheMenu, 0, 0);
+  CHECK_EQ(TrackPopupMenu(menu, kFlags | TPM_RETURNCMD, 50, 50, 0, owner, nullptr), 0);
+  CHECK(CommandsQueued().empty());
+  DestroyMenu(menu);
+}
+
+// Another window taking the foreground tells the owner inside the menu's
+// loop; the menu stays until the program ends it.
+CONFORMANCE_CASE(Menus, TheOwnerHearsOfTheForegroundMovingInTheMenu) {
+  const HWND owner = MakeOwner();
+  g_owner.endMenuOnActivateApp = true;
+  const HMENU menu = MakeMenu();
+  conformance::peers::ForegroundTakenInTheNextMenu();
+  CHECK_EQ(TrackPopupMenu(menu, kFlags | TPM_RETURNCMD, 50, 50, 0, owner, nullptr), 0);
+  CHECK(g_owner.activateApp == std::vector<WPARAM>{FALSE});
+  CHECK(GetForegroundWindow() != owner);
+  DestroyMenu(menu);
+}
