@@ -42,23 +42,28 @@ CONFORMANCE_CASE(Focus, AnAttachedThreadSeesTheOthersFocus) {
   CHECK_EQ(conformance::peers::FocusOf(host.thread), host.other);
 }
 
-// A minimized or disabled window brought forward keeps the focus itself;
-// restored, its focus comes back where it was.
+// A minimized or disabled window brought forward from behind keeps the
+// focus itself; restored, its focus comes back where it was.
 CONFORMANCE_CASE(Focus, AMinimizedOrDisabledWindowKeepsTheFocusItself) {
-  conformance::peers::App host = conformance::peers::StartHost("query");
-  conformance::peers::MinimizeHost();
-  CHECK(SetForegroundWindow(host.window));
-  CHECK(Within(1000, [&] { return GetForegroundWindow() == host.window; }));
-  CHECK_EQ(AttachedFocus(host.thread), host.window);
-  ShowWindow(host.window, SW_RESTORE);
-  CHECK(Within(1000, [&] { return conformance::peers::FocusOf(host.thread) == host.other; }));
-  CHECK_EQ(AttachedFocus(host.thread), host.other);
-
-  host = conformance::peers::StartHost("query");
-  conformance::peers::DisableHost();
-  CHECK(SetForegroundWindow(host.window));
-  CHECK(Within(1000, [&] { return GetForegroundWindow() == host.window; }));
-  CHECK_EQ(AttachedFocus(host.thread), host.window);
+  conformance::RegisterCaseClass("ConformanceFocus", PlainProc);
+  const HWND own = conformance::MakeWindow("ConformanceFocus", "own", WS_VISIBLE);
+  for (const bool minimized : {true, false}) {
+    const conformance::peers::App host = conformance::peers::StartHost("query");
+    REQUIRE(SetForegroundWindow(own));
+    CHECK(Within(1000, [&] { return GetForegroundWindow() == own; }));
+    if (minimized) {
+      conformance::peers::MinimizeHost();
+    } else {
+      conformance::peers::DisableHost();
+    }
+    CHECK(SetForegroundWindow(host.window));
+    CHECK(Within(1000, [&] { return GetForegroundWindow() == host.window; }));
+    CHECK_EQ(AttachedFocus(host.thread), host.window);
+    if (!minimized) continue;
+    ShowWindow(host.window, SW_RESTORE);
+    CHECK(Within(1000, [&] { return conformance::peers::FocusOf(host.thread) == host.other; }));
+    CHECK_EQ(AttachedFocus(host.thread), host.other);
+  }
 }
 
 // The foreground goes to another process's window, which then has its

@@ -18,9 +18,6 @@ constexpr UINT kBusy = WM_APP + 1;
 // Posted to a role's window: once a popup menu of process wParam shows,
 // the window takes the foreground.
 constexpr UINT kFrontAtMenu = WM_APP + 2;
-// Sent to a role's window: it minimizes, or disables, itself.
-constexpr UINT kMinimize = WM_APP + 3;
-constexpr UINT kDisable = WM_APP + 4;
 constexpr UINT_PTR kMenuTimer = 1;
 constexpr int kFieldId = 1;
 constexpr int kOtherId = 2;
@@ -93,19 +90,18 @@ LRESULT CALLBACK RoleWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
       g_watchedProcess = static_cast<DWORD>(wParam);
       SetTimer(window, kMenuTimer, 5, nullptr);
       return 0;
-    case kMinimize:
-      ShowWindow(window, SW_MINIMIZE);
-      return 0;
-    case kDisable:
-      EnableWindow(window, FALSE);
-      return 0;
     case WM_ACTIVATE:
-      // As a host does: its focus comes back where it was.
+      // As the host does: its focus comes back where it was, not on its
+      // frame, where DefWindowProc would put it.
       if (LOWORD(wParam) == WA_INACTIVE) {
-        g_lastFocus = GetFocus();
-      } else if (g_lastFocus != nullptr) {
+        const HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window, focus)) g_lastFocus = focus;
+      } else if (HIWORD(wParam) == 0 && g_lastFocus != nullptr) {
         SetFocus(g_lastFocus);
       }
+      return 0;
+    case WM_SETFOCUS:
+      if (g_lastFocus != nullptr) SetFocus(g_lastFocus);
       return 0;
     case WM_TIMER:
       if (wParam == kMenuTimer && TopLevelOf(g_watchedProcess, "#32768", true) != nullptr) {
@@ -225,15 +221,13 @@ void CloseHost() {
   g_hostApp = App{};
 }
 
+// As the user leaves it, from outside its process.
 void MinimizeHost() {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(g_hostApp.window, kMinimize, 0, 0, SMTO_NORMAL, 5000, &result);
+  ShowWindow(g_hostApp.window, SW_MINIMIZE);
+  WaitFor([] { return IsIconic(g_hostApp.window) != FALSE; }, 2000);
 }
 
-void DisableHost() {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(g_hostApp.window, kDisable, 0, 0, SMTO_NORMAL, 5000, &result);
-}
+void DisableHost() { EnableWindow(g_hostApp.window, FALSE); }
 
 HWND FocusOf(DWORD thread) {
   GUITHREADINFO info{};
@@ -287,6 +281,7 @@ CONFORMANCE_ROLE(window) {
   }
   if (std::string(argv[3]) == "front") SetForegroundWindow(window);
   SetFocus(focused);
+  g_lastFocus = focused;
   conformance::RoleReady();
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

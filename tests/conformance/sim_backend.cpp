@@ -11,7 +11,7 @@ namespace {
 constexpr char kScratch[] = "C:\\conformance";
 }
 
-void StartCase() {
+void StartCase(const std::string &) {
   sim::Reset();
   sim::PutDirectory(kScratch);
 }
