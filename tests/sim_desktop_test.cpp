@@ -253,26 +253,19 @@ TEST_F(SimDesktop, AHostRunAsAdministratorTakesNothingFromTheProgram) {
   EXPECT_FALSE(AttachThreadInput(sim::kProgramThread, sim::kHostThread, TRUE));
 }
 
-TEST_F(SimDesktop, TheForegroundLockLeavesTheForegroundWhereItWas) {
-  const sim::Host host = sim::StartHost("query");
-  const sim::Host other = sim::StartOtherApp("Notepad", "memo");
-  sim::LockForeground();
-  EXPECT_FALSE(SetForegroundWindow(host.window));
-  EXPECT_EQ(GetForegroundWindow(), other.window);
-}
-
 // Wine's asynchronous activation: asking again on each poll, as the
 // program does, must not put the window off for good.
 TEST_F(SimDesktop, AnotherThreadsWindowComesToTheFrontOnlyOnceTheActivationHasTaken) {
   const sim::Host host = sim::StartHost("query");
   const sim::Host other = sim::StartOtherApp("Notepad", "memo");
   sim::ActivationTakes(50);
+  // Meanwhile no window is in front, as under Wine.
   EXPECT_TRUE(SetForegroundWindow(host.window));
-  EXPECT_EQ(GetForegroundWindow(), other.window);
+  EXPECT_EQ(GetForegroundWindow(), nullptr);
   Sleep(30);
   EXPECT_TRUE(SetForegroundWindow(host.window));
   Sleep(19);
-  EXPECT_EQ(GetForegroundWindow(), other.window);
+  EXPECT_EQ(GetForegroundWindow(), nullptr);
   Sleep(1);
   EXPECT_EQ(GetForegroundWindow(), host.window);
   // A window of the program's own thread comes at once, and a request
@@ -286,16 +279,6 @@ TEST_F(SimDesktop, AnotherThreadsWindowComesToTheFrontOnlyOnceTheActivationHasTa
 }
 
 // STARTF_USEHOTKEY: the first top-level window that is no plain popup.
-TEST_F(SimDesktop, TheShortcutKeyGoesToTheFirstEligibleWindow) {
-  sim::StartedByShortcutKey(0x0651);
-  const HWND popup = MakeWindow(WS_POPUP);
-  const HWND first = MakeWindow(WS_OVERLAPPEDWINDOW);
-  const HWND second = MakeWindow(WS_OVERLAPPEDWINDOW);
-  EXPECT_EQ(SendMessageA(popup, WM_GETHOTKEY, 0, 0), 0);
-  EXPECT_EQ(SendMessageA(first, WM_GETHOTKEY, 0, 0), 0x0651);
-  EXPECT_EQ(SendMessageA(second, WM_GETHOTKEY, 0, 0), 0);
-}
-
 TEST_F(SimDesktop, HeldKeysAreDownUntilTheClockReachesTheirRelease) {
   sim::HoldKey(VK_LCONTROL, 30);
   sim::HoldKey(VK_RWIN, 10);

@@ -87,24 +87,28 @@ CONFORMANCE_CASE(Menus, AChosenEntryPostsItsCommand) {
   }
 }
 
+namespace {
+
+// What choosing the entry at `index` of a fresh menu posts.
+std::vector<WPARAM> CommandsOfChoosing(int index) {
+  const HWND owner = MakeOwner();
+  const HMENU menu = MakeMenu();
+  conformance::peers::ChooseInTheNextMenu(index);
+  TrackPopupMenu(menu, kFlags, 50, 50, 0, owner, nullptr);
+  DestroyMenu(menu);
+  return CommandsQueued();
+}
+
+}  // namespace
+
 WINDOWS_RULE(Menus, ACommandCarriesTheIdsLowWord,
              "WM_COMMAND: for a menu, the high word of wParam is 0, the low word the "
              "menu identifier") {
-  const HWND owner = MakeOwner();
-  const HMENU menu = MakeMenu();
-  conformance::peers::ChooseInTheNextMenu(4);
-  TrackPopupMenu(menu, kFlags, 50, 50, 0, owner, nullptr);
-  CHECK(CommandsQueued() == std::vector<WPARAM>{4});
-  DestroyMenu(menu);
+  CHECK(CommandsOfChoosing(4) == std::vector<WPARAM>{4});
 }
 
 WINE_TWIN(Menus, ACommandCarriesTheIdsLowWord) {
-  const HWND owner = MakeOwner();
-  const HMENU menu = MakeMenu();
-  conformance::peers::ChooseInTheNextMenu(4);
-  TrackPopupMenu(menu, kFlags, 50, 50, 0, owner, nullptr);
-  CHECK(CommandsQueued() == std::vector<WPARAM>{0x10004});
-  DestroyMenu(menu);
+  CHECK(CommandsOfChoosing(4) == std::vector<WPARAM>{0x10004});
 }
 
 CONFORMANCE_CASE(Menus, ReturnCmdGivesTheChosenIdAndPostsNothing) {

@@ -235,6 +235,17 @@ HWND FocusOf(DWORD thread) {
   return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
 }
 
+int WindowGivenTheShortcutKey(WORD key) {
+  RoleProcess role;
+  if (!StartRole("shortcut", {std::to_string(key)}, role, key)) return -2;
+  const DWORD code = WaitRole(role, 10000);
+  return code == STILL_ACTIVE ? -2 : static_cast<int>(code);
+}
+
+// Wine has neither.
+void TheProgramHasNoForegroundRight() {}
+void HostRunsAsAdministrator() {}
+
 void ForegroundTakenInTheNextMenu() {
   const App app = StartOtherApp("Notification", "notification", true);
   PostMessageA(app.window, kFrontAtMenu, GetCurrentProcessId(), 0);
@@ -289,4 +300,26 @@ CONFORMANCE_ROLE(window) {
     DispatchMessageA(&msg);
   }
   return 0;
+}
+
+// Exits with the index of its window that holds the key (argv[0]), or -1.
+CONFORMANCE_ROLE(shortcut) {
+  if (argc < 1) return -2;
+  const LRESULT key = std::atoi(argv[0]);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "ConformanceShortcut";
+  RegisterClassA(&wc);
+  const DWORD styles[] = {WS_POPUP, WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW};
+  HWND windows[3];
+  for (int i = 0; i < 3; ++i) {
+    windows[i] = CreateWindowExA(0, wc.lpszClassName, "", styles[i], 0, 0, 200, 100, nullptr,
+                                 nullptr, wc.hInstance, nullptr);
+  }
+  conformance::RoleReady();
+  for (int i = 0; i < 3; ++i) {
+    if (SendMessageA(windows[i], WM_GETHOTKEY, 0, 0) == key) return i;
+  }
+  return -1;
 }

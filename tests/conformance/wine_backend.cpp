@@ -124,7 +124,8 @@ HWND MakeWindow(const char *className, const char *caption, DWORD style, HWND pa
                          GetModuleHandleA(nullptr), nullptr);
 }
 
-bool StartRole(const std::string &name, const std::vector<std::string> &args, RoleProcess &out) {
+bool StartRole(const std::string &name, const std::vector<std::string> &args, RoleProcess &out,
+               WORD shortcutKey) {
   out = RoleProcess{};
   char exe[MAX_PATH];
   GetModuleFileNameA(nullptr, exe, sizeof exe);
@@ -137,6 +138,10 @@ bool StartRole(const std::string &name, const std::vector<std::string> &args, Ro
   SetEnvironmentVariableA(kReadyVariable, eventName.c_str());
   STARTUPINFOA si{};
   si.cb = sizeof si;
+  if (shortcutKey != 0) {
+    si.dwFlags = STARTF_USEHOTKEY;
+    si.hStdInput = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(shortcutKey));
+  }
   PROCESS_INFORMATION pi{};
   const BOOL started =
       CreateProcessA(exe, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);

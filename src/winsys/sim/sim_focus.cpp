@@ -61,15 +61,15 @@ void MoveForeground(HWND window) {
   const WindowRec *from = LiveWindow(W().foreground);
   WindowRec *to = LiveWindow(window);
   W().foreground = window;
-  if (to == nullptr) return;
-  Raise(*to);
-  if (from != nullptr && from->thread != to->thread) {
+  if (from != nullptr && (to == nullptr || from->thread != to->thread)) {
     auto lost = W().focus.find(from->thread);
     if (lost != W().focus.end() && lost->second != nullptr) {
       W().focusWhileInactive[from->thread] = lost->second;
       lost->second = nullptr;
     }
   }
+  if (to == nullptr) return;
+  Raise(*to);
   auto kept = W().focusWhileInactive.find(to->thread);
   if (kept == W().focusWhileInactive.end()) return;
   if (LiveWindow(kept->second) != nullptr && FocusOf(to->thread) == nullptr)
@@ -122,12 +122,16 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd) {
     W().focus[w->thread] = hWnd;
     W().focusWhileInactive.erase(w->thread);
   }
-  // Wine posts the activation to the window's thread, which takes it when it runs.
-  if (W().activationTakes > 0 && w->thread != kProgramThread) {
+  // Wine posts the activation to the window's thread, which takes it when it
+  // runs; meanwhile no window is in front.
+  const int runsIn = IsHostWindow(*w) ? HostAnswersIn() : 0;
+  if ((W().activationTakes > 0 || runsIn > 0) && w->thread != kProgramThread) {
     if (W().activationTarget != hWnd) {
       W().activationTarget = hWnd;
-      W().activationDueAt = W().slept + W().activationTakes;
+      W().activationDueAt =
+          runsIn == kForever ? kForever : W().slept + std::max(W().activationTakes, runsIn);
     }
+    MoveForeground(nullptr);
     return TRUE;
   }
   W().activationTarget = nullptr;
