@@ -137,3 +137,29 @@ CONFORMANCE_CASE(Messages, PostedInOrderThenTheQuit) {
   CHECK_EQ(msg.message, static_cast<UINT>(WM_APP + 4));
   CHECK(!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
 }
+
+// Input comes after what is posted, whenever it was pressed.
+CONFORMANCE_CASE(Messages, PostedBeforeInput) {
+  g_seen.clear();
+  conformance::RegisterCaseClass("ConformanceQueue", RecordingProc);
+  const HWND window = conformance::MakeWindow("ConformanceQueue", "queue", WS_VISIBLE);
+  REQUIRE(SetForegroundWindow(window));
+  MSG msg{};
+  for (int i = 0; i < 50 && GetForegroundWindow() != window; ++i) Sleep(10);
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  constexpr BYTE kVkA = 0x41;
+  PostMessageA(window, WM_APP + 1, 0, 0);
+  keybd_event(kVkA, 0, 0, 0);
+  keybd_event(kVkA, 0, KEYEVENTF_KEYUP, 0);
+  PostMessageA(window, WM_APP + 2, 0, 0);
+  Sleep(100);  // the keys reach the queue
+  std::vector<UINT> got;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message >= WM_APP) got.push_back(msg.message);
+    if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam == kVkA) {
+      got.push_back(msg.message);
+      CHECK_EQ(msg.hwnd, window);
+    }
+  }
+  CHECK(got == (std::vector<UINT>{WM_APP + 1, WM_APP + 2, WM_KEYDOWN, WM_KEYUP}));
+}

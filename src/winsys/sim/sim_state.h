@@ -136,6 +136,7 @@ struct World {
   bool shortcutPressedInMenu = false;
 
   std::deque<MSG> queue;
+  std::deque<MSG> input;  // keys for the program's window in front, taken after what is posted
   bool quitPending = false;
   int quitPendingCode = 0;
   std::optional<int> quitCode;
@@ -256,6 +257,8 @@ LRESULT ForeignControlMessage(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lPar
 
 // Message queue (sim_message_loop.cpp).
 void Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// A key for the program's thread, as its window in front gets it.
+void Input(HWND hwnd, UINT msg, WPARAM vk);
 LRESULT Dispatch(const MSG &msg);
 // Dispatches what is queued, and what that posts, as a modal loop does.
 void DispatchQueued();
