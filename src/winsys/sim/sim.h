@@ -96,7 +96,8 @@ void DisableHost();
 HWND HostShowsDialog(const std::string &text);
 // The host's thread handles nothing, neither sent messages nor keys, from
 // `fromMs` until `untilMs` on the desktop's clock (kForever: it hangs). A
-// key it gets meanwhile takes its full reaction time once it runs again.
+// key it gets meanwhile takes its full reaction time once it runs again;
+// silent for 5 s, it counts as hung to SMTO_ABORTIFHUNG.
 void HostBusy(int fromMs, int untilMs);
 // The host runs as administrator, the program does not (UIPI): the
 // program's keys never reach it, its messages and its input attachment to
@@ -119,7 +120,8 @@ void LockForeground();
 void ForegroundTakenInTheMenu();
 // Wine hands the activation to a window of another thread asynchronously:
 // SetForegroundWindow returns TRUE at once, but the foreground moves there
-// only `ms` later on the desktop's clock. Asking again for the same window
+// only `ms` later on the desktop's clock, and meanwhile no window is in
+// front (a busy host takes it only once it runs, whatever this says). Asking again for the same window
 // meanwhile does not put it off; asking for another one replaces it.
 void ActivationTakes(int ms);
 
