@@ -102,7 +102,8 @@ void DisableHost();
 HWND HostShowsDialog(const std::string &text);
 // The host's thread handles nothing, neither sent messages nor keys, from
 // `fromMs` until `untilMs` on the desktop's clock (kForever: it hangs). A
-// key it gets meanwhile takes its full reaction time once it runs again.
+// key it gets meanwhile takes its full reaction time once it runs again;
+// silent for 5 s, it counts as hung to SMTO_ABORTIFHUNG.
 void HostBusy(int fromMs, int untilMs);
 // The host runs as administrator, the program does not (UIPI): the
 // program's keys never reach it, its messages and its input attachment to
@@ -125,7 +126,8 @@ void LockForeground();
 void ForegroundTakenInTheMenu();
 // Wine hands the activation to a window of another thread asynchronously:
 // SetForegroundWindow returns TRUE at once, but the foreground moves there
-// only `ms` later on the desktop's clock. Asking again for the same window
+// only `ms` later on the desktop's clock, and meanwhile no window is in
+// front (a busy host takes it only once it runs, whatever this says). Asking again for the same window
 // meanwhile does not put it off; asking for another one replaces it.
 void ActivationTakes(int ms);
 
@@ -294,9 +296,11 @@ struct ShownBox {
   std::string text;
   std::string caption;
   UINT type = 0;
+  bool closedByQuit = false;  // gone by itself before the user could read it
 };
 // A box is closed with OK by the user after the messages queued while it
-// was open have been handled.
+// was open have been handled; with a quit already pending, it closes by
+// itself once they are, as Wine's does, and the quit stays due.
 const std::vector<ShownBox> &Boxes();
 
 // Fonts created and not yet deleted.

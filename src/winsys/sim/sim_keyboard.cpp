@@ -70,4 +70,12 @@ void WINAPI keybd_event(BYTE bVk, BYTE, DWORD dwFlags, ULONG_PTR) {
   const WindowRec *front = LiveWindow(W().foreground);
   if (front != nullptr && front->thread == kHostThread && !HostOutOfReach())
     HostReceivesKey(bVk, up, W().slept);
+  // The program's own window in front gets them in its queue, Alt's as
+  // system keys.
+  if (front != nullptr && front->thread == kProgramThread) {
+    const bool alt = KeyDown(VK_MENU) || bVk == VK_MENU || bVk == VK_LMENU || bVk == VK_RMENU;
+    const HWND focus = FocusOf(kProgramThread);
+    Input(focus != nullptr ? focus : front->hwnd,
+          alt ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (up ? WM_KEYUP : WM_KEYDOWN), bVk);
+  }
 }

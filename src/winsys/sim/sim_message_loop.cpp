@@ -56,6 +56,8 @@ void Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   W().queue.push_back(MakeMsg(hwnd, msg, wParam, lParam));
 }
 
+void Input(HWND hwnd, UINT msg, WPARAM vk) { W().input.push_back(MakeMsg(hwnd, msg, vk, 0)); }
+
 LRESULT Dispatch(const MSG &msg) {
   if (msg.message == WM_COMMAND) Log("DispatchMessageA WM_COMMAND " + std::to_string(msg.wParam));
   WindowRec *w = LiveWindow(msg.hwnd);
@@ -139,10 +141,16 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND, UINT, UINT) {
   }
   // Nothing queued: the thread waits, and the others run.
   ProgramWaits(Wait::kMessages);
+  // What is posted, then the quit, then input.
   if (W().quitPending) {
     W().quitPending = false;
     *lpMsg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(W().quitPendingCode), 0);
     return FALSE;
+  }
+  if (!W().input.empty()) {
+    *lpMsg = W().input.front();
+    W().input.pop_front();
+    return TRUE;
   }
   if (WindowRec *w = WindowToClose()) {
     if (W().dragToDpi) {
@@ -172,14 +180,15 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND, UINT, UINT) {
 BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
                          UINT wRemoveMsg) {
   ProgramWaits(Wait::kPeek);
-  std::deque<MSG> &queue = W().queue;
-  for (auto it = queue.begin(); it != queue.end(); ++it) {
-    const bool inRange = (wMsgFilterMin == 0 && wMsgFilterMax == 0) ||
-                         (it->message >= wMsgFilterMin && it->message <= wMsgFilterMax);
-    if (!inRange || (hWnd != nullptr && it->hwnd != hWnd)) continue;
-    if (lpMsg != nullptr) *lpMsg = *it;
-    if (wRemoveMsg & PM_REMOVE) queue.erase(it);
-    return TRUE;
+  for (std::deque<MSG> *queue : {&W().queue, &W().input}) {
+    for (auto it = queue->begin(); it != queue->end(); ++it) {
+      const bool inRange = (wMsgFilterMin == 0 && wMsgFilterMax == 0) ||
+                           (it->message >= wMsgFilterMin && it->message <= wMsgFilterMax);
+      if (!inRange || (hWnd != nullptr && it->hwnd != hWnd)) continue;
+      if (lpMsg != nullptr) *lpMsg = *it;
+      if (wRemoveMsg & PM_REMOVE) queue->erase(it);
+      return TRUE;
+    }
   }
   return FALSE;
 }

@@ -21,7 +21,9 @@ namespace sim::detail {
 struct WindowRec {
   HWND hwnd = nullptr;
   DWORD thread = 0;
-  HWND parent = nullptr;
+  HWND parent = nullptr;  // with WS_CHILD; otherwise HWND_MESSAGE or none
+  HWND owner = nullptr;   // a top-level window made with a parent
+  int z = 0;              // of a top-level window: the higher, the nearer the top
   std::string className;
   std::string text;  // caption, or an edit control's contents
   int x = 0, y = 0, width = 0, height = 0;
@@ -107,7 +109,11 @@ struct World {
   std::map<UINT_PTR, MenuRec> menus;
   std::map<UINT_PTR, FontRec> fonts;
 
+  int topZ = 0;  // the z of the topmost window
   std::map<DWORD, HWND> focus;
+  // The focus a thread had when its window lost the foreground, back when
+  // it gets it again.
+  std::map<DWORD, HWND> focusWhileInactive;
   HWND foreground = nullptr;
   std::set<std::pair<DWORD, DWORD>> attachments;  // (lower, higher) thread id
   std::deque<KeyInput> hostInput;
@@ -142,6 +148,7 @@ struct World {
   bool shortcutPressedInMenu = false;
 
   std::deque<MSG> queue;
+  std::deque<MSG> input;  // keys for the program's window in front, taken after what is posted
   bool quitPending = false;
   int quitPendingCode = 0;
   std::optional<int> quitCode;
@@ -236,6 +243,8 @@ WindowRec *KnownWindow(HWND h);  // alive or not
 WindowRec *LiveWindow(HWND h);
 HWND NewForeignWindow(DWORD thread, HWND parent, const std::string &className,
                       const std::string &text, bool isEdit);
+// The window goes to the top of the z-order.
+void Raise(WindowRec &w);
 // Calls the program window's procedure as a sent message would.
 LRESULT CallProgramWindow(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam);
 // WM_GETTEXT's copying rule.
@@ -264,6 +273,8 @@ LRESULT ForeignControlMessage(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lPar
 
 // Message queue (sim_message_loop.cpp).
 void Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// A key for the program's thread, as its window in front gets it.
+void Input(HWND hwnd, UINT msg, WPARAM vk);
 LRESULT Dispatch(const MSG &msg);
 // Dispatches what is queued, and what that posts, as a modal loop does.
 void DispatchQueued();
@@ -285,6 +296,10 @@ void ForgetThread(DWORD thread);
 // Its process ended: its windows are gone, and with them its focus.
 void EndThread(DWORD thread);
 HWND DesktopWindow();
+// The foreground moves to `window` (or none), which comes to the top. A
+// thread that loses it keeps no focus, as under Wine; one that gets it
+// back has its focus where it was.
+void MoveForeground(HWND window);
 
 // The host (sim_host.cpp). Its thread gets through the keys it was sent
 // while the program sleeps (those it has had its reaction time for) or

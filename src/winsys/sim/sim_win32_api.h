@@ -189,6 +189,10 @@ enum TOKEN_INFORMATION_CLASS { TokenIntegrityLevel = 25 };
 #define WM_DPICHANGED 0x02E0
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_SYSKEYDOWN 0x0104
+#define WM_SYSKEYUP 0x0105
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define SC_HOTKEY 0xF150
@@ -196,12 +200,16 @@ enum TOKEN_INFORMATION_CLASS { TokenIntegrityLevel = 25 };
 #define PM_REMOVE 0x0001
 #define EM_SETSEL 0x00B1
 #define EM_REPLACESEL 0x00C2
+#define SMTO_NORMAL 0x0000
 #define SMTO_ABORTIFHUNG 0x0002
+#define WM_USER 0x0400
+#define WM_APP 0x8000
 
 // The parent of message-only windows.
 #define HWND_MESSAGE (reinterpret_cast<HWND>(static_cast<LONG_PTR>(-3)))
 
 // Window styles and ShowWindow.
+#define WS_CHILD 0x40000000L
 #define WS_VISIBLE 0x10000000L
 #define WS_POPUP 0x80000000L
 #define WS_EX_APPWINDOW 0x00040000L
@@ -209,6 +217,8 @@ enum TOKEN_INFORMATION_CLASS { TokenIntegrityLevel = 25 };
 #define SW_SHOWNORMAL 1
 #define SW_MINIMIZE 6
 #define SW_RESTORE 9
+#define HWND_TOP (static_cast<HWND>(nullptr))
+#define SWP_NOSIZE 0x0001
 #define SWP_NOMOVE 0x0002
 #define SWP_NOZORDER 0x0004
 #define SWP_NOACTIVATE 0x0010
@@ -236,6 +246,7 @@ enum TOKEN_INFORMATION_CLASS { TokenIntegrityLevel = 25 };
 #define MFT_RADIOCHECK 0x00000200L
 #define TPM_LEFTALIGN 0x0000L
 #define TPM_RIGHTBUTTON 0x0002L
+#define TPM_RETURNCMD 0x0100L
 
 // Message boxes.
 #define MB_OK 0x00000000L
