@@ -60,11 +60,19 @@ TEST_F(ProgramRun, AnotherRunInItsMenuEndsBeforeThisOneReads) {
 }
 
 TEST_F(ProgramRun, AnEntryLeftByARunThatDiedIsFreedAndNothingWaitsForIt) {
-  for (bool idTaken : {false, true}) {
-    SCOPED_TRACE(idTaken ? "its id now another process's" : "its id unused");
+  struct Case {
+    const char *name;
+    sim::DeadRun how;
+  } cases[] = {
+      {"its id unused", sim::DeadRun::kGone},
+      {"its id now another process's", sim::DeadRun::kIdTakenByTheHost},
+      {"its process ended but still named by a handle", sim::DeadRun::kStillNamed},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
     NewProcess();
     const sim::Host Host = sim::StartHost("red green");
-    sim::ARunDiedInTheRegister(idTaken);
+    sim::ARunDiedInTheRegister(c.how);
     sim::ChooseEntry(0);
     EXPECT_EQ(Run("1 1"), 0);
     EXPECT_EQ(JournalCount("SendMessageTimeoutA other"), 0);

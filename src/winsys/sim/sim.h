@@ -217,9 +217,13 @@ bool LaterRunAsked();
 std::optional<LRESULT> LaterRunAnswer();
 // Entries taken in the runs' register.
 int RegisteredRuns();
-// A run that died without giving back its entry in the runs' register;
-// `itsIdTakenByTheHost`: the host's process got its id since.
-void ARunDiedInTheRegister(bool itsIdTakenByTheHost = false);
+// A run that died without giving back its entry in the runs' register,
+// which another process keeps open (with none, the register went with the
+// dead run's last handle, and its entry with it). Its process is gone with
+// its id; or the host's process got that id since; or a handle of another
+// process still names the dead one, which opens as already ended.
+enum class DeadRun { kGone, kIdTakenByTheHost, kStillNamed };
+void ARunDiedInTheRegister(DeadRun how = DeadRun::kGone);
 
 // Another run in its capture: under the program's capture lock it presses
 // Alt+K into the host, whose thread handles it as it does the program's,
@@ -236,10 +240,22 @@ std::optional<std::string> AnotherRunRead();
 
 // Another process holds the named mutex and never lets go.
 void AnotherProcessHolds(const std::string &mutexName);
-// A process that held the named mutex died without letting go: the
-// program's next wait for it returns WAIT_ABANDONED at once, and the
-// program then holds it.
-void AnotherProcessDiedHolding(const std::string &mutexName);
+// A process that held the named mutex died without letting go. While
+// another handle kept the mutex, of the program's or of
+// `anotherProcessHasItOpen`, the next wait for it returns WAIT_ABANDONED
+// at once, and the waiter then holds it; with none, the mutex went with
+// its holder, and the next to open it makes a new one.
+void AnotherProcessDiedHolding(const std::string &mutexName, bool anotherProcessHasItOpen);
+// Another process starts now, after the program; returns its id.
+DWORD StartProcess();
+// The same, holding the named shared memory open (made if new), which
+// keeps it, and what is in it, after the program's last handle of it,
+// until the process ends.
+DWORD AnotherProcessMaps(const std::string &name);
+// It ends. Its object, and with it its id, goes with it unless
+// `aHandleStillNamesIt` (of another process's; the program's own count
+// anyway): opened then, it is already signalled.
+void EndProcess(DWORD processId, bool aHandleStillNamesIt = false);
 // Mutex, process and shared memory handles, and views of shared memory,
 // the program has not closed.
 int LiveKernelObjects();
