@@ -71,11 +71,12 @@ CONFORMANCE_CASE(KernelObjects, AMutexWhoseHolderDiedIsAbandonedOnlyWhileAnother
   struct Case {
     const char *name;
     bool openBefore;
+    DWORD opened;  // as CreateMutexA leaves the last error
     DWORD firstWait;
   };
   const Case cases[] = {
-      {"no-other-handle", false, WAIT_OBJECT_0},
-      {"open-here", true, WAIT_ABANDONED},
+      {"no-other-handle", false, ERROR_SUCCESS, WAIT_OBJECT_0},
+      {"open-here", true, ERROR_ALREADY_EXISTS, WAIT_ABANDONED},
   };
   for (const Case &c : cases) {
     const std::string name = Name(c.name);
@@ -83,6 +84,7 @@ CONFORMANCE_CASE(KernelObjects, AMutexWhoseHolderDiedIsAbandonedOnlyWhileAnother
     conformance::kernel::ProcessDiesHoldingMutex(name);
     HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
     REQUIRE(mutex != nullptr);
+    CHECK_EQ(GetLastError(), c.opened);
     CHECK_EQ(WaitForSingleObject(mutex, 0), c.firstWait);
     CHECK(ReleaseMutex(mutex));
     // Told once: then an ordinary mutex, which this process holds and

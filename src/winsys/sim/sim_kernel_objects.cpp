@@ -211,6 +211,9 @@ HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR lpName) {
   const std::string name = lpName != nullptr ? lpName : "";
   Log("CreateMutexA " + name);
   if (W().dead) return nullptr;  // the process is gone: nothing it asks for exists
+  const bool exists = ProgramOpened(name) || W().mutexesOpenElsewhere.count(name) != 0 ||
+                      W().mutexesAbandoned.count(name) != 0 || LockHeldFor(name) > 0;
+  SetLastError(exists ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   const UINT_PTR h = NewHandle();
   W().mutexes[h] = name;
   return AsHandle<HANDLE>(h);
