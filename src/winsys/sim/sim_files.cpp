@@ -79,6 +79,12 @@ DWORD PathError(const std::string &key) {
   return FolderExists(FolderOf(key)) ? ERROR_SUCCESS : ERROR_PATH_NOT_FOUND;
 }
 
+// Why nothing is at the path.
+DWORD MissingError(const std::string &key) {
+  const DWORD error = PathError(key);
+  return error != ERROR_SUCCESS ? error : ERROR_FILE_NOT_FOUND;
+}
+
 std::vector<const OpenRec *> OpensOf(const FilePtr &file) {
   std::vector<const OpenRec *> opens;
   for (const OpenRec &hold : W().holds) {
@@ -334,8 +340,7 @@ DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName) {
   if (IsDirectory(key)) return FILE_ATTRIBUTE_DIRECTORY;
   FilePtr file = FileAt(key);
   if (!file) {
-    const DWORD error = PathError(key);
-    SetLastError(error != ERROR_SUCCESS ? error : ERROR_FILE_NOT_FOUND);
+    SetLastError(MissingError(key));
     return INVALID_FILE_ATTRIBUTES;
   }
   return AttributesOf(*file);
@@ -350,9 +355,7 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
   const std::string toKey = Key(to);
   FilePtr source = FileAt(fromKey);
   if (!source) {
-    if (IsDirectory(fromKey)) return Fail(ERROR_ACCESS_DENIED);
-    const DWORD error = PathError(fromKey);
-    return Fail(error != ERROR_SUCCESS ? error : ERROR_FILE_NOT_FOUND);
+    return Fail(IsDirectory(fromKey) ? ERROR_ACCESS_DENIED : MissingError(fromKey));
   }
   if (DeleteBlocked(source)) return Fail(ERROR_SHARING_VIOLATION);
   if (const DWORD error = PathError(toKey)) return Fail(error);
@@ -379,9 +382,7 @@ BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
   const std::string key = Key(path);
   FilePtr file = FileAt(key);
   if (!file) {
-    if (IsDirectory(key)) return Fail(ERROR_ACCESS_DENIED);
-    const DWORD error = PathError(key);
-    return Fail(error != ERROR_SUCCESS ? error : ERROR_FILE_NOT_FOUND);
+    return Fail(IsDirectory(key) ? ERROR_ACCESS_DENIED : MissingError(key));
   }
   if (file->readOnly) return Fail(ERROR_ACCESS_DENIED);
   if (DeleteBlocked(file)) return Fail(ERROR_SHARING_VIOLATION);

@@ -66,7 +66,7 @@ bool StillNamed(DWORD id) {
   return process != nullptr && process->Named();
 }
 
-// Times in 100 ns steps: the program started at 2027-01-04 05:00 UTC, on
+// Times in 100 ns steps since 1601: the program started early in 2027, at
 // the desktop's clock 0.
 constexpr ULONGLONG kProgramStart = 0x01DD9C0000000000ULL;
 constexpr ULONGLONG kPerMs = 10000;
