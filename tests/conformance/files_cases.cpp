@@ -105,8 +105,15 @@ CONFORMANCE_CASE(Files, TheProgramsOwnOpensShareAsAnotherProcesssDo) {
   CHECK_EQ(OpenError(path, R, kShareAll, OPEN_EXISTING),
            static_cast<DWORD>(ERROR_SHARING_VIOLATION));
   CloseHandle(h);
-  // Paths compare without case.
+  // Paths compare without case; the file keeps the name it was made with.
   CHECK_EQ(Read(ScratchPath("OWN.TXT")), std::string("old"));
+  h = Open(ScratchPath("OWN.TXT"), 0, kShareAll, OPEN_EXISTING);
+  REQUIRE(h != INVALID_HANDLE_VALUE);
+  char final[MAX_PATH] = "";
+  const DWORD length = GetFinalPathNameByHandleA(h, final, sizeof final, FILE_NAME_NORMALIZED);
+  CHECK_EQ(std::string(final), "\\\\?\\" + path);
+  CHECK_EQ(length, static_cast<DWORD>(std::string(final).size()));
+  CloseHandle(h);
 }
 
 // Emptying a file (CREATE_ALWAYS) writes it, whatever access is asked.
@@ -246,6 +253,15 @@ CONFORMANCE_CASE(Files, FlushAndSizeNeedAHandleThatMayDoIt) {
   SetLastError(0);
   CHECK(!FlushFileBuffers(reader));
   CHECK_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  SetLastError(0);
+  CHECK(!WriteFile(reader, "x", 1, &written, nullptr));
+  CHECK_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  char byte = 0;
+  DWORD read = 99;
+  SetLastError(0);
+  CHECK(!ReadFile(h, &byte, 1, &read, nullptr));
+  CHECK_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  CHECK_EQ(read, 0u);
   CloseHandle(reader);
   CloseHandle(h);
 
