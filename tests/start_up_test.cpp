@@ -132,7 +132,6 @@ TEST_F(ProgramRun, ABadCoordinateTouchesNothingAndShowsTheForm) {
     EXPECT_EQ(sim::Boxes()[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
 
     EXPECT_NE(GetForegroundWindow(), Host.window);
-    EXPECT_EQ(sim::FocusOf(sim::kHostThread), Host.other);
     EXPECT_EQ(sim::TextOf(Host.field), "keep me");
     EXPECT_EQ(sim::FileBytes(kHistoryFile), std::nullopt);
     EXPECT_TRUE(sim::Menus().empty());
@@ -141,6 +140,9 @@ TEST_F(ProgramRun, ABadCoordinateTouchesNothingAndShowsTheForm) {
     // then the run ends.
     EXPECT_TRUE(InJournalOrder({"MessageBoxA closed", "user closes tobrel"}));
     EXPECT_FALSE(sim::Hung());
+    // Behind, the host has no focus; the user, back in it, finds it where it was.
+    SetForegroundWindow(Host.window);
+    EXPECT_EQ(sim::FocusOf(sim::kHostThread), Host.other);
   }
 }
 

@@ -2,9 +2,12 @@
 // and under Wine what it left (peers, windows, classes, files) undone after.
 #pragma once
 
+#include <string>
+
 namespace conformance {
 
-void StartCase();
+// `name` is the case's, told if it hangs.
+void StartCase(const std::string &name);
 void EndCase();
 
 }  // namespace conformance

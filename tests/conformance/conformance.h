@@ -116,8 +116,10 @@ struct RoleProcess {
 };
 // Starts `conformance.exe --role name args...` and waits until the role has
 // called RoleReady (false when it ended or took 10 s). Each role started is
-// ended after the case.
-bool StartRole(const std::string &name, const std::vector<std::string> &args, RoleProcess &out);
+// ended after the case. With `shortcutKey`, it is started as the shell
+// starts a shortcut's program (STARTF_USEHOTKEY).
+bool StartRole(const std::string &name, const std::vector<std::string> &args, RoleProcess &out,
+               WORD shortcutKey = 0);
 // The role's exit code, or STILL_ACTIVE when it is still running after `ms`.
 DWORD WaitRole(const RoleProcess &role, DWORD ms);
 // Terminates the role and waits until it has gone.
@@ -145,7 +147,7 @@ void RoleReady();
 #define CONFORMANCE_ROLE(name)                                                          \
   static int Role_##name(int argc, char **argv);                                        \
   static const ::conformance::RoleRegistrar kRoleRegistrar_##name(#name, &Role_##name); \
-  static int Role_##name(int argc, char **argv)
+  static int Role_##name([[maybe_unused]] int argc, [[maybe_unused]] char **argv)
 
 #define CHECK(cond) \
   ((cond) ? true : (::conformance::Failed(__FILE__, __LINE__, "CHECK(" #cond ")"), false))

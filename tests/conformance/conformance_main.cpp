@@ -1,5 +1,6 @@
 // Runs the cases (those whose "Area.Name" holds one of the arguments, or
 // all), one line each, then a summary; or, given `--role NAME`, that role.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -87,7 +88,11 @@ int main(int argc, char **argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--role") == 0) return RunRole(argc, argv);
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   int passed = 0, failed = 0, skipped = 0;
-  for (const Case &c : Cases()) {
+  // By name: registration follows the link order, which differs.
+  std::vector<Case> cases = Cases();
+  std::sort(cases.begin(), cases.end(),
+            [](const Case &a, const Case &b) { return a.name < b.name; });
+  for (const Case &c : cases) {
     if (!Matches(c.name, argc, argv, 1)) continue;
     if (!RunsHere(c.backend)) {
       ++skipped;
@@ -98,7 +103,7 @@ int main(int argc, char **argv) {
     g_failed = false;
     g_skipped.clear();
     g_notes.clear();
-    StartCase();
+    StartCase(c.name);
     c.body();
     EndCase();
     if (g_failed) {

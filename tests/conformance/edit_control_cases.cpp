@@ -72,6 +72,8 @@ CONFORMANCE_CASE(EditControls, SetSelCountsCharacters) {
 // The caret ends after what was put in, so a second replacement follows it.
 CONFORMANCE_CASE(EditControls, ReplaceSelLeavesTheCaretAfterTheNewText) {
   const HWND field = conformance::peers::StartHost("old text").field;
+  Replace(field, "never selected: ");  // the caret starts at the start
+  CHECK_EQ(TextOf(field), "never selected: old text");
   Select(field, 0, -1);
   Replace(field, "新しい");
   Replace(field, "!");

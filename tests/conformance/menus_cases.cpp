@@ -50,7 +50,8 @@ HMENU MakeMenu() {
   AppendMenuA(menu, MF_STRING, 101, "one");
   AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuA(menu, MF_STRING, 102, "two");
-  AppendMenuA(menu, MF_STRING, 0x10003, "");  // an empty caption is an entry
+  AppendMenuA(menu, MF_STRING, 103, "");  // an empty caption is an entry
+  AppendMenuA(menu, MF_STRING, 0x10004, "wide");
   return menu;
 }
 
@@ -64,24 +65,50 @@ constexpr UINT kFlags = TPM_LEFTALIGN | TPM_RIGHTBUTTON;
 
 }  // namespace
 
-// Chosen, the entry's command is posted (its id's low word), not sent, and
-// TrackPopupMenu returns nonzero.
+// Chosen, the entry's command is posted, not sent, and TrackPopupMenu
+// returns nonzero.
 CONFORMANCE_CASE(Menus, AChosenEntryPostsItsCommand) {
   struct Case {
     int index;
     WPARAM command;
   };
-  const Case cases[] = {{0, 101}, {2, 102}, {3, 3}};
+  const Case cases[] = {{0, 101}, {2, 102}, {3, 103}};
   for (const Case &c : cases) {
     const HWND owner = MakeOwner();
     const HMENU menu = MakeMenu();
     conformance::peers::ChooseInTheNextMenu(c.index);
     CHECK(TrackPopupMenu(menu, kFlags, 50, 50, 0, owner, nullptr));
     CHECK(g_owner.commands.empty());
-    CHECK(CommandsQueued() == std::vector<WPARAM>{c.command});
+    const std::vector<WPARAM> commands = CommandsQueued();
+    CHECK_EQ(commands.size(), static_cast<std::size_t>(1));
+    CHECK_EQ(commands.empty() ? 0 : commands[0], c.command);
     DestroyMenu(menu);
     DestroyWindow(owner);
   }
+}
+
+namespace {
+
+// What choosing the entry at `index` of a fresh menu posts.
+std::vector<WPARAM> CommandsOfChoosing(int index) {
+  const HWND owner = MakeOwner();
+  const HMENU menu = MakeMenu();
+  conformance::peers::ChooseInTheNextMenu(index);
+  TrackPopupMenu(menu, kFlags, 50, 50, 0, owner, nullptr);
+  DestroyMenu(menu);
+  return CommandsQueued();
+}
+
+}  // namespace
+
+WINDOWS_RULE(Menus, ACommandCarriesTheIdsLowWord,
+             "WM_COMMAND: for a menu, the high word of wParam is 0, the low word the "
+             "menu identifier") {
+  CHECK(CommandsOfChoosing(4) == std::vector<WPARAM>{4});
+}
+
+WINE_TWIN(Menus, ACommandCarriesTheIdsLowWord) {
+  CHECK(CommandsOfChoosing(4) == std::vector<WPARAM>{0x10004});
 }
 
 CONFORMANCE_CASE(Menus, ReturnCmdGivesTheChosenIdAndPostsNothing) {
@@ -124,8 +151,10 @@ CONFORMANCE_CASE(Menus, TheOwnerHearsOfTheForegroundMovingInTheMenu) {
   g_owner.endMenuOnActivateApp = true;
   const HMENU menu = MakeMenu();
   conformance::peers::ForegroundTakenInTheNextMenu();
+  g_owner.activateApp.clear();
   CHECK_EQ(TrackPopupMenu(menu, kFlags | TPM_RETURNCMD, 50, 50, 0, owner, nullptr), 0);
-  CHECK(g_owner.activateApp == std::vector<WPARAM>{FALSE});
+  CHECK_EQ(g_owner.activateApp.size(), static_cast<std::size_t>(1));
+  CHECK_EQ(g_owner.activateApp.empty() ? 1 : g_owner.activateApp[0], static_cast<WPARAM>(FALSE));
   CHECK(GetForegroundWindow() != owner);
   DestroyMenu(menu);
 }

@@ -31,7 +31,8 @@ CONFORMANCE_CASE(MessageBoxes, ABoxHandlesPostedMessagesWhileOpen) {
   CHECK(g_handled == std::vector<WPARAM>{1});
 }
 
-// With a quit already pending, the box closes by itself at once, and the
+// With a quit already pending, the box closes by itself at once, before
+// the user could read it, once its loop has handled what was posted; the
 // quit stays due for the program's own loop.
 CONFORMANCE_CASE(MessageBoxes, ABoxOpenedWithAQuitPendingClosesByItself) {
   g_handled.clear();
@@ -43,7 +44,8 @@ CONFORMANCE_CASE(MessageBoxes, ABoxOpenedWithAQuitPendingClosesByItself) {
   const DWORD start = GetTickCount();
   const int answer = MessageBoxA(nullptr, "text", "caption", MB_OK);
   CHECK(static_cast<int>(GetTickCount() - start) < 1000);
-  CHECK_EQ(answer, 0);
+  CHECK_EQ(answer, IDOK);
+  CHECK(g_handled == std::vector<WPARAM>{1});
   MSG msg{};
   CHECK(!GetMessageA(&msg, nullptr, 0, 0));
   CHECK_EQ(msg.message, static_cast<UINT>(WM_QUIT));

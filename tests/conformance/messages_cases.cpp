@@ -32,10 +32,29 @@ Sent SendWithLimit(HWND window, UINT msg, UINT flags, UINT limitMs) {
 CONFORMANCE_CASE(Messages, ASendToAHungWindowTimesOut) {
   const conformance::peers::App host = conformance::peers::StartHost("query");
   conformance::peers::HostBusy(conformance::kForever);
+  const Sent s = SendWithLimit(host.window, WM_NULL, SMTO_NORMAL, 300);
+  CHECK_EQ(s.returned, 0);
+  CHECK_EQ(s.error, static_cast<DWORD>(ERROR_TIMEOUT));
+  CHECK(s.tookMs >= 250 && s.tookMs < 2000);
+}
+
+WINDOWS_RULE(Messages, ATextMessageToAHungWindowTimesOut,
+             "SendMessageTimeout: the function returns when the time-out period elapses") {
+  const conformance::peers::App host = conformance::peers::StartHost("query");
+  conformance::peers::HostBusy(conformance::kForever);
   const Sent s = SendWithLimit(host.field, WM_GETTEXTLENGTH, SMTO_NORMAL, 300);
   CHECK_EQ(s.returned, 0);
   CHECK_EQ(s.error, static_cast<DWORD>(ERROR_TIMEOUT));
-  CHECK(s.tookMs >= 250);
+  CHECK(s.tookMs >= 250 && s.tookMs < 2000);
+}
+
+// An ANSI sender's WM_GETTEXTLENGTH to a Unicode control is followed by a
+// WM_GETTEXT that has no limit: it waits until the thread runs again.
+WINE_TWIN(Messages, ATextMessageToAHungWindowTimesOut) {
+  const conformance::peers::App host = conformance::peers::StartHost("query");
+  conformance::peers::HostBusy(1500);
+  const Sent s = SendWithLimit(host.field, WM_GETTEXTLENGTH, SMTO_NORMAL, 300);
+  CHECK(s.tookMs >= 1200);
 }
 
 CONFORMANCE_CASE(Messages, ABusyWindowAnswersOnceItRunsAgain) {
@@ -58,6 +77,8 @@ CONFORMANCE_CASE(Messages, ASendToAnEndedWindowFails) {
   CHECK_EQ(SendMessageA(host.window, WM_GETTEXTLENGTH, 0, 0), 0);
   CHECK_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
   CHECK_EQ(FindWindowA("VQWindow", nullptr), static_cast<HWND>(nullptr));
+  CHECK_EQ(GetWindowThreadProcessId(host.window, nullptr), static_cast<DWORD>(0));
+  CHECK(!SetForegroundWindow(host.window));
 }
 
 // A thread that has taken no message for over 5 s counts as hung: a send
@@ -65,11 +86,11 @@ CONFORMANCE_CASE(Messages, ASendToAnEndedWindowFails) {
 CONFORMANCE_CASE(Messages, AbortIfHungGivesUpOnAThreadSilentForFiveSeconds) {
   const conformance::peers::App host = conformance::peers::StartHost("query");
   conformance::peers::HostBusy(conformance::kForever);
-  Sent s = SendWithLimit(host.field, WM_GETTEXTLENGTH, SMTO_ABORTIFHUNG, 1000);
+  Sent s = SendWithLimit(host.window, WM_NULL, SMTO_ABORTIFHUNG, 1000);
   CHECK_EQ(s.returned, 0);
   CHECK(s.tookMs >= 900);  // not hung yet: the whole limit
   Sleep(5000);
-  s = SendWithLimit(host.field, WM_GETTEXTLENGTH, SMTO_ABORTIFHUNG, 1000);
+  s = SendWithLimit(host.window, WM_NULL, SMTO_ABORTIFHUNG, 1000);
   CHECK_EQ(s.returned, 0);
   CHECK(s.tookMs < 500);
 }

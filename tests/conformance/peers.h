@@ -35,6 +35,17 @@ void DisableHost();
 // The keyboard focus of a thread, as the desktop keeps it.
 HWND FocusOf(DWORD thread);
 
+// What Windows does and Wine does not; under Wine these do nothing.
+// The program has no right to set the foreground (the foreground lock).
+void TheProgramHasNoForegroundRight();
+// The host runs as administrator, the program does not (UIPI).
+void HostRunsAsAdministrator();
+
+// A process the shell started for a shortcut key (STARTF_USEHOTKEY with
+// `key`) makes a popup window, then two captioned ones: the one (0, 1 or
+// 2) whose WM_GETHOTKEY gives `key`, or -1 for none.
+int WindowGivenTheShortcutKey(WORD key);
+
 // While the program's next popup menu is open, another application's
 // window takes the foreground.
 void ForegroundTakenInTheNextMenu();

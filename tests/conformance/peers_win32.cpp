@@ -18,9 +18,6 @@ constexpr UINT kBusy = WM_APP + 1;
 // Posted to a role's window: once a popup menu of process wParam shows,
 // the window takes the foreground.
 constexpr UINT kFrontAtMenu = WM_APP + 2;
-// Sent to a role's window: it minimizes, or disables, itself.
-constexpr UINT kMinimize = WM_APP + 3;
-constexpr UINT kDisable = WM_APP + 4;
 constexpr UINT_PTR kMenuTimer = 1;
 constexpr int kFieldId = 1;
 constexpr int kOtherId = 2;
@@ -93,19 +90,18 @@ LRESULT CALLBACK RoleWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
       g_watchedProcess = static_cast<DWORD>(wParam);
       SetTimer(window, kMenuTimer, 5, nullptr);
       return 0;
-    case kMinimize:
-      ShowWindow(window, SW_MINIMIZE);
-      return 0;
-    case kDisable:
-      EnableWindow(window, FALSE);
-      return 0;
     case WM_ACTIVATE:
-      // As a host does: its focus comes back where it was.
+      // As the host does: its focus comes back where it was, not on its
+      // frame, where DefWindowProc would put it.
       if (LOWORD(wParam) == WA_INACTIVE) {
-        g_lastFocus = GetFocus();
-      } else if (g_lastFocus != nullptr) {
+        const HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window, focus)) g_lastFocus = focus;
+      } else if (HIWORD(wParam) == 0 && g_lastFocus != nullptr) {
         SetFocus(g_lastFocus);
       }
+      return 0;
+    case WM_SETFOCUS:
+      if (g_lastFocus != nullptr) SetFocus(g_lastFocus);
       return 0;
     case WM_TIMER:
       if (wParam == kMenuTimer && TopLevelOf(g_watchedProcess, "#32768", true) != nullptr) {
@@ -225,21 +221,30 @@ void CloseHost() {
   g_hostApp = App{};
 }
 
+// As the user leaves it, from outside its process.
 void MinimizeHost() {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(g_hostApp.window, kMinimize, 0, 0, SMTO_NORMAL, 5000, &result);
+  ShowWindow(g_hostApp.window, SW_MINIMIZE);
+  WaitFor([] { return IsIconic(g_hostApp.window) != FALSE; }, 2000);
 }
 
-void DisableHost() {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(g_hostApp.window, kDisable, 0, 0, SMTO_NORMAL, 5000, &result);
-}
+void DisableHost() { EnableWindow(g_hostApp.window, FALSE); }
 
 HWND FocusOf(DWORD thread) {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
   return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
 }
+
+int WindowGivenTheShortcutKey(WORD key) {
+  RoleProcess role;
+  if (!StartRole("shortcut", {std::to_string(key)}, role, key)) return -2;
+  const DWORD code = WaitRole(role, 10000);
+  return code == STILL_ACTIVE ? -2 : static_cast<int>(code);
+}
+
+// Wine has neither.
+void TheProgramHasNoForegroundRight() {}
+void HostRunsAsAdministrator() {}
 
 void ForegroundTakenInTheNextMenu() {
   const App app = StartOtherApp("Notification", "notification", true);
@@ -287,6 +292,7 @@ CONFORMANCE_ROLE(window) {
   }
   if (std::string(argv[3]) == "front") SetForegroundWindow(window);
   SetFocus(focused);
+  g_lastFocus = focused;
   conformance::RoleReady();
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
@@ -294,4 +300,26 @@ CONFORMANCE_ROLE(window) {
     DispatchMessageA(&msg);
   }
   return 0;
+}
+
+// Exits with the index of its window that holds the key (argv[0]), or -1.
+CONFORMANCE_ROLE(shortcut) {
+  if (argc < 1) return -2;
+  const LRESULT key = std::atoi(argv[0]);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "ConformanceShortcut";
+  RegisterClassA(&wc);
+  const DWORD styles[] = {WS_POPUP, WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW};
+  HWND windows[3];
+  for (int i = 0; i < 3; ++i) {
+    windows[i] = CreateWindowExA(0, wc.lpszClassName, "", styles[i], 0, 0, 200, 100, nullptr,
+                                 nullptr, wc.hInstance, nullptr);
+  }
+  conformance::RoleReady();
+  for (int i = 0; i < 3; ++i) {
+    if (SendMessageA(windows[i], WM_GETHOTKEY, 0, 0) == key) return i;
+  }
+  return -1;
 }

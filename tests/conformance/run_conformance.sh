@@ -32,7 +32,7 @@ if [ "$(id -u)" = 0 ] && [ -z "${TOBREL_CONFORMANCE_INNER:-}" ]; then
   cp "$here/run_conformance.sh" "$root/bin/tests/conformance/"
   cp "$exe" "$root/bin/conformance.exe"
   chown -R "$uid:$uid" "$root/bin"
-  "${as_user[@]}" env -u XAUTHORITY HOME="$root" TOBREL_CONFORMANCE_INNER=1 \
+  "${as_user[@]}" env -u XAUTHORITY -u DISPLAY HOME="$root" TOBREL_CONFORMANCE_INNER=1 \
     TOBREL_BUILD_ROOT="$root" WINEPREFIX="$root/wine-prefix" \
     bash "$root/bin/tests/conformance/run_conformance.sh" "$root/bin/conformance.exe" "$@"
   exit $?

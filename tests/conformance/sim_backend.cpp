@@ -11,7 +11,7 @@ namespace {
 constexpr char kScratch[] = "C:\\conformance";
 }
 
-void StartCase() {
+void StartCase(const std::string &) {
   sim::Reset();
   sim::PutDirectory(kScratch);
 }
@@ -65,6 +65,30 @@ void MinimizeHost() { sim::MinimizeHost(); }
 void DisableHost() { sim::DisableHost(); }
 
 HWND FocusOf(DWORD thread) { return sim::FocusOf(thread); }
+
+namespace {
+LRESULT CALLBACK PlainProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, msg, wParam, lParam);
+}
+}  // namespace
+
+// The process is the suite's own.
+int WindowGivenTheShortcutKey(WORD key) {
+  sim::StartedByShortcutKey(key);
+  RegisterCaseClass("ConformanceShortcut", PlainProc);
+  const HWND windows[] = {
+      MakeWindow("ConformanceShortcut", "popup", WS_POPUP),
+      MakeWindow("ConformanceShortcut", "first", WS_OVERLAPPEDWINDOW),
+      MakeWindow("ConformanceShortcut", "second", WS_OVERLAPPEDWINDOW),
+  };
+  for (int i = 0; i < 3; ++i) {
+    if (SendMessageA(windows[i], WM_GETHOTKEY, 0, 0) == key) return i;
+  }
+  return -1;
+}
+
+void TheProgramHasNoForegroundRight() { sim::LockForeground(); }
+void HostRunsAsAdministrator() { sim::HostRunsAsAdministrator(); }
 
 void ForegroundTakenInTheNextMenu() { sim::ForegroundTakenInTheMenu(); }
 void ChooseInTheNextMenu(int index) { sim::ChooseEntry(index); }

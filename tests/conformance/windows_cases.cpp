@@ -108,3 +108,13 @@ CONFORMANCE_CASE(Windows, AnotherProcessesWindowMinimizedRestoredAndDisabled) {
   CHECK(!IsWindowEnabled(host.window));
   CHECK(IsWindowEnabled(host.field));  // a child keeps its own state
 }
+
+WINDOWS_RULE(Windows, TheShortcutKeyGoesToTheFirstCaptionedWindow,
+             "STARTUPINFO, STARTF_USEHOTKEY: hStdInput holds the hotkey, sent as WM_SETHOTKEY "
+             "to the first eligible top-level window the process makes") {
+  CHECK_EQ(conformance::peers::WindowGivenTheShortcutKey(0x0651), 1);  // not the popup
+}
+
+WINE_TWIN(Windows, TheShortcutKeyGoesToTheFirstCaptionedWindow) {
+  CHECK_EQ(conformance::peers::WindowGivenTheShortcutKey(0x0651), -1);
+}

@@ -62,11 +62,38 @@ std::string Quoted(const std::string &arg) {
   return out + "\"";
 }
 
+// A case that hangs ends the run, naming itself.
+constexpr DWORD kCaseLimitMs = 60000;
+HANDLE g_caseDone = nullptr;
+std::string g_caseName;
+
+DWORD WINAPI Watchdog(LPVOID) {
+  if (WaitForSingleObject(g_caseDone, kCaseLimitMs) == WAIT_TIMEOUT) {
+    std::printf("FAIL %s: still running after %lu s\n", g_caseName.c_str(),
+                static_cast<unsigned long>(kCaseLimitMs / 1000));
+    std::fflush(stdout);
+    for (RoleProcess &role : g_roles) TerminateProcess(role.process, 1);
+    ExitProcess(3);
+  }
+  return 0;
+}
+
+HANDLE g_watchdog = nullptr;
+
 }  // namespace
 
-void StartCase() { CreateDirectoryA(ScratchFolder().c_str(), nullptr); }
+void StartCase(const std::string &name) {
+  CreateDirectoryA(ScratchFolder().c_str(), nullptr);
+  g_caseName = name;
+  if (g_caseDone == nullptr) g_caseDone = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  ResetEvent(g_caseDone);
+  g_watchdog = CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
+}
 
 void EndCase() {
+  SetEvent(g_caseDone);
+  WaitForSingleObject(g_watchdog, INFINITE);
+  CloseHandle(g_watchdog);
   peers::EndAll();
   for (RoleProcess &role : g_roles) EndRole(role);
   g_roles.clear();
@@ -97,7 +124,8 @@ HWND MakeWindow(const char *className, const char *caption, DWORD style, HWND pa
                          GetModuleHandleA(nullptr), nullptr);
 }
 
-bool StartRole(const std::string &name, const std::vector<std::string> &args, RoleProcess &out) {
+bool StartRole(const std::string &name, const std::vector<std::string> &args, RoleProcess &out,
+               WORD shortcutKey) {
   out = RoleProcess{};
   char exe[MAX_PATH];
   GetModuleFileNameA(nullptr, exe, sizeof exe);
@@ -110,6 +138,10 @@ bool StartRole(const std::string &name, const std::vector<std::string> &args, Ro
   SetEnvironmentVariableA(kReadyVariable, eventName.c_str());
   STARTUPINFOA si{};
   si.cb = sizeof si;
+  if (shortcutKey != 0) {
+    si.dwFlags = STARTF_USEHOTKEY;
+    si.hStdInput = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(shortcutKey));
+  }
   PROCESS_INFORMATION pi{};
   const BOOL started =
       CreateProcessA(exe, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);

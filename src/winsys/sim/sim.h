@@ -293,9 +293,11 @@ struct ShownBox {
   std::string text;
   std::string caption;
   UINT type = 0;
+  bool closedByQuit = false;  // gone by itself before the user could read it
 };
 // A box is closed with OK by the user after the messages queued while it
-// was open have been handled.
+// was open have been handled; with a quit already pending, it closes by
+// itself once they are, as Wine's does, and the quit stays due.
 const std::vector<ShownBox> &Boxes();
 
 // Fonts created and not yet deleted.

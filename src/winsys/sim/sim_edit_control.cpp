@@ -33,13 +33,22 @@ void LogMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// The byte offset of character `n`, a double-byte one counting as one:
+// the control counts in UTF-16, whatever its caller's code page.
+int ByteOfCharacter(const std::string &text, int n) {
+  std::size_t at = 0;
+  for (int i = 0; i < n && at < text.size(); ++i)
+    at += IsLead(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+  return static_cast<int>(at);
+}
+
 // The program selects from the start, so the start never passes the end.
 void SetSelection(WindowRec &w, int start, int end) {
   const int length = static_cast<int>(w.text.size());
   // Out-of-range positions, -1 for the end included, mean the end.
-  auto clamp = [length](int v) { return v < 0 || v > length ? length : v; };
-  w.selStart = clamp(start);
-  w.selEnd = clamp(end);
+  auto place = [&](int v) { return v < 0 ? length : ByteOfCharacter(w.text, v); };
+  w.selStart = place(start);
+  w.selEnd = place(end);
 }
 
 void ReplaceSelection(WindowRec &w, const std::string &with) {

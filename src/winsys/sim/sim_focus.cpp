@@ -57,6 +57,26 @@ HWND DesktopWindow() {
   return W().desktop;
 }
 
+void MoveForeground(HWND window) {
+  const WindowRec *from = LiveWindow(W().foreground);
+  WindowRec *to = LiveWindow(window);
+  W().foreground = window;
+  if (from != nullptr && (to == nullptr || from->thread != to->thread)) {
+    auto lost = W().focus.find(from->thread);
+    if (lost != W().focus.end() && lost->second != nullptr) {
+      W().focusWhileInactive[from->thread] = lost->second;
+      lost->second = nullptr;
+    }
+  }
+  if (to == nullptr) return;
+  Raise(*to);
+  auto kept = W().focusWhileInactive.find(to->thread);
+  if (kept == W().focusWhileInactive.end()) return;
+  if (LiveWindow(kept->second) != nullptr && FocusOf(to->thread) == nullptr)
+    W().focus[to->thread] = kept->second;
+  W().focusWhileInactive.erase(kept);
+}
+
 void EndThread(DWORD thread) {
   for (auto &entry : W().windows) {
     WindowRec &w = entry.second;
@@ -98,17 +118,24 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd) {
     return FALSE;
   }
   // Under Wine a minimized or disabled window keeps the focus itself.
-  if (w->thread != kProgramThread && (w->minimized || !w->enabled)) W().focus[w->thread] = hWnd;
-  // Wine posts the activation to the window's thread, which takes it when it runs.
-  if (W().activationTakes > 0 && w->thread != kProgramThread) {
+  if (w->thread != kProgramThread && (w->minimized || !w->enabled)) {
+    W().focus[w->thread] = hWnd;
+    W().focusWhileInactive.erase(w->thread);
+  }
+  // Wine posts the activation to the window's thread, which takes it when it
+  // runs; meanwhile no window is in front.
+  const int runsIn = IsHostWindow(*w) ? HostAnswersIn() : 0;
+  if ((W().activationTakes > 0 || runsIn > 0) && w->thread != kProgramThread) {
     if (W().activationTarget != hWnd) {
       W().activationTarget = hWnd;
-      W().activationDueAt = W().slept + W().activationTakes;
+      W().activationDueAt =
+          runsIn == kForever ? kForever : W().slept + std::max(W().activationTakes, runsIn);
     }
+    MoveForeground(nullptr);
     return TRUE;
   }
   W().activationTarget = nullptr;
-  W().foreground = hWnd;
+  MoveForeground(hWnd);
   if (w->thread == kProgramThread) W().focus[kProgramThread] = hWnd;
   return TRUE;
 }
@@ -117,10 +144,12 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd) {
 // foreground stays as it is.
 BOOL WINAPI BringWindowToTop(HWND hWnd) {
   Log(std::string("BringWindowToTop ") + Who(hWnd));
-  if (LiveWindow(hWnd) == nullptr) {
+  WindowRec *w = LiveWindow(hWnd);
+  if (w == nullptr) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  Raise(*w);
   return TRUE;
 }
 

@@ -59,6 +59,7 @@ class HostPeer : public Peer {
       reply.error = ERROR_ACCESS_DENIED;  // UIPI
     } else {
       reply.waitMs = HostAnswersIn();
+      if (reply.waitMs > 0) reply.silentMs = W().slept - W().hostBusyFrom;
     }
     return reply;
   }
@@ -121,7 +122,7 @@ Host StartHost(const std::string &fieldText) {
   // place of the query field shows.
   host.other = NewForeignWindow(kHostThread, host.window, "Edit", "Search", true);
   W().host = host;
-  W().foreground = host.window;
+  MoveForeground(host.window);
   W().focus[kHostThread] = host.other;
   W().hostAltKs = 0;
   if (!W().hostPeer) {
@@ -135,7 +136,7 @@ Host StartOtherApp(const std::string &className, const std::string &fieldText) {
   Host app;
   app.window = NewForeignWindow(kOtherThread, nullptr, className, className, false);
   app.field = NewForeignWindow(kOtherThread, app.window, "Edit", fieldText, true);
-  W().foreground = app.window;
+  MoveForeground(app.window);
   W().focus[kOtherThread] = app.field;
   return app;
 }
@@ -151,7 +152,10 @@ void SetHostTextsAtAltK(const std::vector<std::string> &texts) { W().hostTextsAt
 void MinimizeHost() {
   WindowRec &window = *KnownWindow(W().host->window);
   window.minimized = true;
-  window.lastFocus = FocusOf(kHostThread);
+  auto inactive = W().focusWhileInactive.find(kHostThread);
+  window.lastFocus = FocusOf(kHostThread) != nullptr ? FocusOf(kHostThread)
+                     : inactive != W().focusWhileInactive.end() ? inactive->second
+                                                                 : nullptr;
   W().focus[kHostThread] = window.hwnd;
 }
 
@@ -161,7 +165,7 @@ HWND HostShowsDialog(const std::string &text) {
   DisableHost();
   HWND dialog = NewForeignWindow(kHostThread, nullptr, "#32770", "vqhost dialog", false);
   HWND edit = NewForeignWindow(kHostThread, dialog, "Edit", text, true);
-  W().foreground = dialog;
+  MoveForeground(dialog);
   W().focus[kHostThread] = edit;
   return edit;
 }

@@ -27,7 +27,7 @@ std::vector<HWND> ProgramTopLevelWindows() {
 // the menu open all the same.
 void ForegroundTaken() {
   W().foregroundTakenInMenu = false;
-  W().foreground = NewForeignWindow(kOtherThread, nullptr, "Notification", "notification", false);
+  MoveForeground(NewForeignWindow(kOtherThread, nullptr, "Notification", "notification", false));
   Log("foreground taken");
   for (HWND h : ProgramTopLevelWindows()) {
     if (WindowRec *w = LiveWindow(h)) CallProgramWindow(*w, WM_ACTIVATEAPP, FALSE, kOtherThread);
@@ -130,13 +130,15 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
   W().menuChoice.reset();  // the user answers one menu only
   const bool chosen = choice && *choice >= 0 && *choice < static_cast<int>(shown.entries.size()) &&
                       (shown.entries[static_cast<std::size_t>(*choice)].flags & MF_SEPARATOR) == 0;
+  const bool returnsCommand = (uFlags & TPM_RETURNCMD) != 0;
   if (!chosen) {
     Log("menu dismiss");
-    return TRUE;
+    return returnsCommand ? 0 : TRUE;
   }
   Log("menu choose " + std::to_string(*choice));
   const UINT_PTR id = shown.entries[static_cast<std::size_t>(*choice)].id;
-  // WM_COMMAND carries the id in its low word only.
+  // Returned, the id is whole; WM_COMMAND carries its low word only.
+  if (returnsCommand) return static_cast<BOOL>(id);
   Post(hWnd, WM_COMMAND, id & 0xFFFF, 0);
   return TRUE;
 }

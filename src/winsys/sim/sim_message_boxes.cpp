@@ -17,8 +17,14 @@ int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   box.text = lpText != nullptr ? lpText : "";
   box.caption = lpCaption != nullptr ? lpCaption : "Error";
   box.type = uType;
+  box.closedByQuit = W().quitPending;
   W().boxes.push_back(box);
   Log("MessageBoxA open");
+  if (box.closedByQuit) {
+    DispatchQueued();
+    Log("MessageBoxA closed by the quit");
+    return IDOK;
+  }
   ProgramWaits(Wait::kBox);
   DispatchQueued();
   Log("MessageBoxA closed");

@@ -86,7 +86,7 @@ class EarlierRun : public Peer {
     runWindow_ = NewForeignWindow(kOtherRunThread, HWND_MESSAGE, RunWindowClass, "", false);
     KnownWindow(runWindow_)->visible = KnownWindow(runWindow_)->everShown = false;
     TakeEntry(kOtherRunProcess, runWindow_, ProcessStart(kOtherRunProcess));
-    W().foreground = form_;
+    MoveForeground(form_);
     W().focus[kOtherRunThread] = form_;
   }
 

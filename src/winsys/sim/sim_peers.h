@@ -19,6 +19,7 @@ enum class Wait { kPeek, kMessages, kBox, kMenu };
 // does; `error` when the system refuses it.
 struct Reply {
   int waitMs = 0;
+  int silentMs = 0;  // since its thread last took a message, while it takes none
   std::optional<LRESULT> result;
   DWORD error = 0;
 };

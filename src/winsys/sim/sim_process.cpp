@@ -74,14 +74,14 @@ void ClockMoves(int ms) {
   W().slept += ms;
   if (W().activationPending) {
     W().activationPending = false;
-    W().foreground = DesktopWindow();
+    MoveForeground(DesktopWindow());
     Log("foreground desktop");
   }
   const HWND asked = W().activationTarget;
   if (asked != nullptr && W().slept >= W().activationDueAt) {
     W().activationTarget = nullptr;
     if (LiveWindow(asked) != nullptr) {
-      W().foreground = asked;
+      MoveForeground(asked);
       Log(std::string("foreground ") + Who(asked));
     }
   }

@@ -20,7 +20,9 @@ namespace sim::detail {
 struct WindowRec {
   HWND hwnd = nullptr;
   DWORD thread = 0;
-  HWND parent = nullptr;
+  HWND parent = nullptr;  // with WS_CHILD; otherwise HWND_MESSAGE or none
+  HWND owner = nullptr;   // a top-level window made with a parent
+  int z = 0;              // of a top-level window: the higher, the nearer the top
   std::string className;
   std::string text;  // caption, or an edit control's contents
   int x = 0, y = 0, width = 0, height = 0;
@@ -104,7 +106,11 @@ struct World {
   std::map<UINT_PTR, MenuRec> menus;
   std::map<UINT_PTR, FontRec> fonts;
 
+  int topZ = 0;  // the z of the topmost window
   std::map<DWORD, HWND> focus;
+  // The focus a thread had when its window lost the foreground, back when
+  // it gets it again.
+  std::map<DWORD, HWND> focusWhileInactive;
   HWND foreground = nullptr;
   std::set<std::pair<DWORD, DWORD>> attachments;  // (lower, higher) thread id
   std::deque<KeyInput> hostInput;
@@ -233,6 +239,8 @@ WindowRec *KnownWindow(HWND h);  // alive or not
 WindowRec *LiveWindow(HWND h);
 HWND NewForeignWindow(DWORD thread, HWND parent, const std::string &className,
                       const std::string &text, bool isEdit);
+// The window goes to the top of the z-order.
+void Raise(WindowRec &w);
 // Calls the program window's procedure as a sent message would.
 LRESULT CallProgramWindow(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam);
 // WM_GETTEXT's copying rule.
@@ -285,6 +293,10 @@ void ForgetThread(DWORD thread);
 // Its process ended: its windows are gone, and with them its focus.
 void EndThread(DWORD thread);
 HWND DesktopWindow();
+// The foreground moves to `window` (or none), which comes to the top. A
+// thread that loses it keeps no focus, as under Wine; one that gets it
+// back has its focus where it was.
+void MoveForeground(HWND window);
 
 // The host (sim_host.cpp). Its thread gets through the keys it was sent
 // while the program sleeps (those it has had its reaction time for) or

@@ -33,8 +33,11 @@ HWND NewForeignWindow(DWORD thread, HWND parent, const std::string &className,
   w.created = true;
   w.visible = w.everShown = true;
   w.isEdit = isEdit;
+  Raise(w);
   return h;
 }
+
+void Raise(WindowRec &w) { w.z = ++W().topZ; }
 
 LRESULT CallProgramWindow(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_SETFONT) {
@@ -51,7 +54,16 @@ LRESULT CallProgramWindow(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam) 
 LRESULT CopyTextOut(const std::string &text, WPARAM size, LPARAM buffer) {
   char *out = reinterpret_cast<char *>(buffer);
   if (size == 0 || out == nullptr) return 0;
-  const std::size_t count = text.size() < size ? text.size() : static_cast<std::size_t>(size - 1);
+  // What fits before the NUL, never half a double-byte character: the text
+  // crosses to the ANSI caller from UTF-16, a character at a time.
+  std::size_t count = 0;
+  while (count < text.size()) {
+    // A lone lead byte at the end is a character of its own.
+    const bool pair = IsLead(static_cast<unsigned char>(text[count])) && count + 1 < text.size();
+    const std::size_t next = count + (pair ? 2 : 1);
+    if (next > text.size() || next > size - 1) break;
+    count = next;
+  }
   std::memcpy(out, text.data(), count);
   out[count] = '\0';
   return static_cast<LRESULT>(count);
@@ -70,23 +82,16 @@ const ClassRec *FindClass(LPCSTR name) {
   return nullptr;
 }
 
-// The first window after `after` (from the first, for none) with this
-// parent, of this class whatever its case (of any, for none).
-HWND FindChild(HWND parent, HWND after, LPCSTR className) {
-  auto it = W().windows.begin();
-  if (after != nullptr) {
-    it = W().windows.find(HandleValue(after));
-    if (it == W().windows.end()) return nullptr;
-    ++it;
+// The topmost top-level window of this class, whatever its case.
+HWND FindTopLevel(const std::string &className) {
+  const std::string cls = FoldCase(className);
+  const WindowRec *found = nullptr;
+  for (const auto &entry : W().windows) {
+    const WindowRec &w = entry.second;
+    if (!w.alive || !w.created || w.parent != nullptr || FoldCase(w.className) != cls) continue;
+    if (found == nullptr || w.z > found->z) found = &w;
   }
-  const std::string cls = className != nullptr ? FoldCase(className) : std::string();
-  for (; it != W().windows.end(); ++it) {
-    const WindowRec &w = it->second;
-    if (!w.alive || !w.created || w.parent != parent) continue;
-    if (className != nullptr && FoldCase(w.className) != cls) continue;
-    return w.hwnd;
-  }
-  return nullptr;
+  return found != nullptr ? found->hwnd : nullptr;
 }
 
 }  // namespace
@@ -157,7 +162,10 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   WindowRec &w = W().windows[HandleValue(h)];
   w.hwnd = h;
   w.thread = sim::kProgramThread;
-  w.parent = hWndParent;
+  const bool child = (dwStyle & WS_CHILD) != 0 || hWndParent == HWND_MESSAGE;
+  w.parent = child ? hWndParent : nullptr;
+  w.owner = child ? nullptr : hWndParent;
+  if (!child) Raise(w);
   w.className = cls->name;
   w.x = X;
   w.y = Y;
@@ -215,7 +223,7 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       return w != nullptr ? w->hotkey : 0;
     case WM_SYSCOMMAND:
       // A hotkey activates the window it belongs to.
-      if (wParam == SC_HOTKEY && w != nullptr) W().foreground = hWnd;
+      if (wParam == SC_HOTKEY && w != nullptr) MoveForeground(hWnd);
       return 0;
     default:
       return 0;
@@ -262,7 +270,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
   return wasVisible;
 }
 
-BOOL WINAPI SetWindowPos(HWND hWnd, HWND, int X, int Y, int cx, int cy, UINT uFlags) {
+BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
   WindowRec *w = LiveWindow(hWnd);
   if (w == nullptr) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -272,8 +280,11 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND, int X, int Y, int cx, int cy, UINT uFl
     w->x = X;
     w->y = Y;
   }
-  w->width = cx;
-  w->height = cy;
+  if ((uFlags & SWP_NOSIZE) == 0) {
+    w->width = cx;
+    w->height = cy;
+  }
+  if ((uFlags & SWP_NOZORDER) == 0 && hWndInsertAfter == HWND_TOP) Raise(*w);
   return TRUE;
 }
 
@@ -308,7 +319,7 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex) {
 // By class only: the program names no title, and always a class.
 HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR) {
   Log(std::string("FindWindowA ") + (lpClassName != nullptr ? lpClassName : ""));
-  return FindChild(nullptr, nullptr, lpClassName != nullptr ? lpClassName : "");
+  return FindTopLevel(lpClassName != nullptr ? lpClassName : "");
 }
 
 int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
@@ -325,15 +336,23 @@ int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
 
 namespace {
 
+constexpr int kHungAfterMs = 5000;
+
 // A message to another process's window: its peer tells when that window's
 // thread handles it and what it answers, or the window's control answers.
 // Nothing when the limit runs out first, the sender's time gone, or the
 // system refuses it.
 std::optional<LRESULT> SendAcross(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam,
-                                  int limitMs) {
+                                  int limitMs, UINT flags = 0) {
   const std::optional<Reply> reply = Sent(w.hwnd, msg);
   if (reply && reply->error != 0) {
     SetLastError(reply->error);
+    return std::nullopt;
+  }
+  // A thread that has taken no message for 5 s is hung: an abortable send
+  // gives up on it at once.
+  if ((flags & SMTO_ABORTIFHUNG) != 0 && reply && reply->silentMs >= kHungAfterMs) {
+    SetLastError(ERROR_TIMEOUT);
     return std::nullopt;
   }
   const int wait = reply ? reply->waitMs : 0;
@@ -361,7 +380,7 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   return SendAcross(*w, Msg, wParam, lParam, kGaveUpMs).value_or(0);
 }
 
-LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT,
+LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags,
                                    UINT uTimeout, PDWORD_PTR lpdwResult) {
   char line[64];
   std::snprintf(line, sizeof line, "SendMessageTimeoutA %s 0x%04X %u", Who(hWnd), Msg, uTimeout);
@@ -375,7 +394,7 @@ LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
   if (w->thread == sim::kProgramThread) {
     result = CallProgramWindow(*w, Msg, wParam, lParam);
   } else {
-    result = SendAcross(*w, Msg, wParam, lParam, static_cast<int>(uTimeout));
+    result = SendAcross(*w, Msg, wParam, lParam, static_cast<int>(uTimeout), fuFlags);
   }
   if (!result) return 0;
   if (lpdwResult != nullptr) *lpdwResult = static_cast<DWORD_PTR>(*result);
