@@ -20,7 +20,9 @@ TEST_F(ProgramRun, ALockLeftByADeadRunIsTakenAndLetGo) {
     NewProcess();
     sim::PutFile(kHistoryFile, "h1\r\n");
     const sim::Host Host = sim::StartHost("red green");
-    sim::AnotherProcessDiedHolding(c.lock);
+    // Another run waiting for it keeps it: otherwise it would have gone
+    // with the dead one.
+    sim::AnotherProcessDiedHolding(c.lock, true);
     sim::ChooseEntry(1);
     EXPECT_EQ(Run("1 1"), 0);  // and no mutex left held
 

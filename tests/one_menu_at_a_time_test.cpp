@@ -63,19 +63,20 @@ TEST_F(ProgramRun, AnotherRunInItsMenuEndsBeforeThisOneReads) {
 TEST_F(ProgramRun, AnEntryLeftByARunThatDiedIsFreedAndNothingWaitsForIt) {
   struct Case {
     const char *name;
-    bool idTaken;
+    sim::DeadRun how;
     bool asked;
   } cases[] = {
-      {"its id unused", false, false},
-      {"its id now another process's", true, false},
+      {"its id unused", sim::DeadRun::kGone, false},
+      {"its id now another process's", sim::DeadRun::kIdTakenByTheHost, false},
+      {"its process ended but still named by a handle", sim::DeadRun::kStillNamed, false},
       // This run takes that entry: the request was not for it.
-      {"asked to give way before it died", false, true},
+      {"asked to give way before it died", sim::DeadRun::kGone, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     NewProcess();
     const sim::Host Host = sim::StartHost("red green");
-    sim::ARunDiedInTheRegister(c.idTaken, c.asked);
+    sim::ARunDiedInTheRegister(c.how, c.asked);
     sim::ChooseEntry(0);
     EXPECT_EQ(Run("1 1"), 0);
     EXPECT_EQ(JournalCount("SendMessageTimeoutA other"), 0);

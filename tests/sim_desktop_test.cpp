@@ -347,88 +347,33 @@ TEST_F(SimDesktop, HandlesNeverRepeatAcrossDesktops) {
   EXPECT_EQ(SendMessageA(before.field, WM_GETTEXTLENGTH, 0, 0), 0);
 }
 
-TEST_F(SimDesktop, CreateFileFollowsSharingReadOnlyAndFolderRules) {
+// A folder the test denies creating in: what the conformance suite cannot
+// build under Wine, the error chosen and a file already there.
+TEST_F(SimDesktop, AFolderDeniedCreatingFailsWithTheErrorGivenAndKeepsItsFiles) {
   const std::string path = "C:\\data\\f.txt";
   struct Case {
     const char *name;
-    std::function<void()> before;
-    DWORD access, share, disposition;
+    bool fileThere;
+    DWORD disposition;
     DWORD error;  // ERROR_SUCCESS when it opens
-  };
-  const DWORD R = GENERIC_READ, RW = GENERIC_READ | GENERIC_WRITE;
-  const DWORD shareR = FILE_SHARE_READ, shareRW = FILE_SHARE_READ | FILE_SHARE_WRITE;
-  const Case cases[] = {
-      {"readers sharing reading", [path] { sim::HoldOpen(path, R, shareR); }, R, shareR,
-       OPEN_EXISTING, ERROR_SUCCESS},
-      {"writer where holder shares only reading", [path] { sim::HoldOpen(path, R, shareR); }, RW,
-       shareRW, OPEN_EXISTING, ERROR_SHARING_VIOLATION},
-      {"reader not sharing holder's writing", [path] { sim::HoldOpen(path, RW, shareRW); }, R,
-       shareR, OPEN_EXISTING, ERROR_SHARING_VIOLATION},
-      {"create always counts as writing", [path] { sim::HoldOpen(path, R, shareR); }, R, shareR,
-       CREATE_ALWAYS, ERROR_SHARING_VIOLATION},
-      {"program's own open without sharing",
-       [path] {
-         sim::PutFile(path, "old");
-         CreateFileA(path.c_str(), R, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-       },
-       R, shareRW, OPEN_EXISTING, ERROR_SHARING_VIOLATION},
-      {"writing a read-only file",
-       [path] {
-         sim::PutFile(path, "old");
-         sim::SetReadOnly(path, true);
-       },
-       RW, 0, OPEN_EXISTING, ERROR_ACCESS_DENIED},
-      {"replacing a read-only file",
-       [path] {
-         sim::PutFile(path, "old");
-         sim::SetReadOnly(path, true);
-       },
-       R, 0, CREATE_ALWAYS, ERROR_ACCESS_DENIED},
-      {"reading a read-only file",
-       [path] {
-         sim::PutFile(path, "old");
-         sim::SetReadOnly(path, true);
-       },
-       R, shareR, OPEN_EXISTING, ERROR_SUCCESS},
-      {"new file where creating is denied", [] { sim::DenyCreate("C:\\data\\"); }, RW, 0,
-       CREATE_ALWAYS, ERROR_ACCESS_DENIED},
-      {"existing file where creating is denied",
-       [path] {
-         sim::PutFile(path, "old");
-         sim::DenyCreate("C:\\data");
-       },
-       RW, 0, OPEN_EXISTING, ERROR_SUCCESS},
-      {"opening a missing file", [] {}, R, shareR, OPEN_EXISTING, ERROR_FILE_NOT_FOUND},
-      {"a folder at the path", [path] { sim::PutDirectory(path); }, R, shareR, OPEN_EXISTING,
-       ERROR_ACCESS_DENIED},
-      {"path in another case", [] { sim::PutFile("c:\\DATA\\F.TXT", "old"); }, R, shareR,
-       OPEN_EXISTING, ERROR_SUCCESS},
-      {"create new where nothing is", [] {}, RW, 0, CREATE_NEW, ERROR_SUCCESS},
-      {"create new where a file is", [path] { sim::PutFile(path, "old"); }, RW, 0, CREATE_NEW,
-       ERROR_FILE_EXISTS},
-      {"create new where a folder is", [path] { sim::PutDirectory(path); }, RW, 0, CREATE_NEW,
-       ERROR_ACCESS_DENIED},
-      {"create new where creating is denied", [] { sim::DenyCreate("C:\\data"); }, RW, 0,
-       CREATE_NEW, ERROR_ACCESS_DENIED},
-      {"create new where Wine denies creating",
-       [] { sim::DenyCreate("C:\\data", ERROR_FILE_NOT_FOUND); }, RW, 0, CREATE_NEW,
-       ERROR_FILE_NOT_FOUND},
+  } cases[] = {
+      {"existing file opened", true, OPEN_EXISTING, ERROR_SUCCESS},
+      {"new file", false, CREATE_NEW, ERROR_DISK_FULL},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     sim::Reset();
-    c.before();
-    const int handlesBefore = sim::OpenFileHandles();
+    if (c.fileThere) sim::PutFile(path, "old");
+    sim::DenyCreate("C:\\data\\", ERROR_DISK_FULL);
     SetLastError(0xDEAD);
-    HANDLE h = CreateFileA(path.c_str(), c.access, c.share, nullptr, c.disposition,
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, c.disposition,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (c.error == ERROR_SUCCESS) {
       EXPECT_NE(h, INVALID_HANDLE_VALUE);
-      EXPECT_EQ(sim::OpenFileHandles(), handlesBefore + 1);
+      EXPECT_EQ(sim::OpenFileHandles(), 1);
     } else {
       EXPECT_EQ(h, INVALID_HANDLE_VALUE);
       EXPECT_EQ(GetLastError(), c.error);
-      EXPECT_EQ(sim::OpenFileHandles(), handlesBefore);
     }
   }
 }
@@ -455,6 +400,7 @@ TEST_F(SimDesktop, CreateAlwaysEmptiesAndFullDiskWritesWhatFits) {
 
 TEST_F(SimDesktop, AFailedFlushLosesWhatTheHandleWroteSinceItsLastFlush) {
   const std::string path = "C:\\data\\f.txt";
+  sim::PutDirectory("C:\\data");
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                          nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
@@ -469,103 +415,6 @@ TEST_F(SimDesktop, AFailedFlushLosesWhatTheHandleWroteSinceItsLastFlush) {
   EXPECT_EQ(sim::FileBytes(path), "kept");
   EXPECT_TRUE(FlushFileBuffers(h));  // once only
   EXPECT_TRUE(CloseHandle(h));
-}
-
-TEST_F(SimDesktop, MoveFileReplacesOnlyATargetThatMayGo) {
-  const std::string from = "C:\\data\\f.txt.tmp", to = "C:\\data\\f.txt";
-  struct Case {
-    const char *name;
-    std::function<void()> before;
-    DWORD error;  // ERROR_SUCCESS when it moves
-  };
-  const auto target = [to] { sim::PutFile(to, "old"); };
-  const Case cases[] = {
-      {"no target", [] {}, ERROR_SUCCESS},
-      {"target replaced", target, ERROR_SUCCESS},
-      {"read-only target",
-       [to] {
-         sim::PutFile(to, "old");
-         sim::SetReadOnly(to, true);
-       },
-       ERROR_ACCESS_DENIED},
-      {"target held open",
-       [to] { sim::HoldOpen(to, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE); },
-       ERROR_ACCESS_DENIED},
-      {"target held open sharing delete",
-       [to] { sim::HoldOpen(to, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE); },
-       ERROR_SUCCESS},
-      {"target open by the program",
-       [to] {
-         sim::PutFile(to, "old");
-         CreateFileA(to.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
-       },
-       ERROR_ACCESS_DENIED},
-      {"folder as target", [to] { sim::PutDirectory(to); }, ERROR_ACCESS_DENIED},
-      {"source held open", [from] { sim::HoldOpen(from, GENERIC_READ, FILE_SHARE_READ); },
-       ERROR_SHARING_VIOLATION},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    sim::Reset();
-    sim::PutFile(from, "new");
-    c.before();
-    const auto targetBefore = sim::FileBytes(to);
-    const BOOL moved =
-        MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (c.error == ERROR_SUCCESS) {
-      EXPECT_TRUE(moved);
-      EXPECT_EQ(sim::FileBytes(to), "new");
-      EXPECT_EQ(sim::FileBytes(from), std::nullopt);
-    } else {
-      EXPECT_FALSE(moved);
-      EXPECT_EQ(GetLastError(), c.error);
-      EXPECT_EQ(sim::FileBytes(from), "new");
-      EXPECT_EQ(sim::FileBytes(to), targetBefore);
-    }
-  }
-}
-
-TEST_F(SimDesktop, MovedFileKeepsItsReadOnlyFlag) {
-  sim::PutFile("C:\\data\\a", "x");
-  sim::SetReadOnly("C:\\data\\a", true);
-  ASSERT_TRUE(MoveFileExA("C:\\data\\a", "C:\\data\\b", MOVEFILE_REPLACE_EXISTING));
-  EXPECT_EQ(GetFileAttributesA("C:\\data\\b"), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(GetFileAttributesA("C:\\data\\a"), INVALID_FILE_ATTRIBUTES);
-  EXPECT_EQ(sim::FilesIn("C:\\data"), std::vector<std::string>{"C:\\data\\b"});
-}
-
-TEST_F(SimDesktop, CompareStringFoldsOnlyLatinCase) {
-  struct Case {
-    const char *a;
-    const char *b;
-    DWORD flags;
-    int expected;
-  };
-  const Case cases[] = {
-      {"abc", "ABC", NORM_IGNORECASE, CSTR_EQUAL},
-      {"abc", "ABC", 0, CSTR_GREATER_THAN},
-      {"ＡＢＣ", "ａｂｃ", NORM_IGNORECASE, CSTR_EQUAL},
-      {"ＡＢＣ", "ａｂｃ", 0, CSTR_LESS_THAN},
-      {"ABC", "ＡＢＣ", NORM_IGNORECASE, CSTR_LESS_THAN},  // width is not folded
-      {"ア", "ｱ", NORM_IGNORECASE, CSTR_LESS_THAN},
-      {"あ", "ア", NORM_IGNORECASE, CSTR_LESS_THAN},  // nor is kana type
-      // The trail byte of ア is 'A': folding it would make ア equal ヂ.
-      {"ア", "ヂ", NORM_IGNORECASE, CSTR_LESS_THAN},
-      {"ab", "abc", 0, CSTR_LESS_THAN},
-      {"", "", 0, CSTR_EQUAL},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
-    EXPECT_EQ(CompareStringA(LOCALE_USER_DEFAULT, c.flags, c.a, -1, c.b, -1), c.expected);
-  }
-  EXPECT_EQ(CompareStringA(LOCALE_USER_DEFAULT, 0, "abc", 2, "abd", 2), CSTR_EQUAL);
-}
-
-TEST_F(SimDesktop, CharLowerBuffLeavesTrailBytesAlone) {
-  char text[] = "ＡBアZ";
-  EXPECT_EQ(CharLowerBuffA(text, 7), 7u);
-  EXPECT_STREQ(text, "ａbアz");
 }
 
 // The form's sizes are scaled with it: a font of -12 at 100 dpi is -12.5.
@@ -693,19 +542,6 @@ TEST_F(SimDesktop, ADeadProcessLeavesTheDiskAsItWasAndItsFilesClosed) {
   EXPECT_FALSE(DeleteFileA(path.c_str()));
   EXPECT_EQ(sim::FileBytes(path), "old");
   EXPECT_EQ(sim::OpenFileHandles(), 0);
-}
-
-TEST_F(SimDesktop, AMutexLeftByADeadProcessIsAbandonedToTheNextWaiter) {
-  sim::AnotherProcessDiedHolding("lock");
-  HANDLE mutex = CreateMutexA(nullptr, FALSE, "lock");
-  EXPECT_EQ(WaitForSingleObject(mutex, 1000), WAIT_ABANDONED);
-  EXPECT_EQ(sim::MutexesHeld(), 1);
-  EXPECT_TRUE(ReleaseMutex(mutex));
-  EXPECT_EQ(WaitForSingleObject(mutex, 1000), WAIT_OBJECT_0);
-  EXPECT_TRUE(ReleaseMutex(mutex));
-  EXPECT_EQ(sim::MutexesHeld(), 0);
-  EXPECT_EQ(sim::SleptMilliseconds(), 0);
-  EXPECT_TRUE(CloseHandle(mutex));
 }
 
 TEST_F(SimDesktop, AnotherRunGivesWayOnlyFromItsMenu) {

@@ -127,8 +127,8 @@ void ForegroundTakenInTheMenu();
 // Wine hands the activation to a window of another thread asynchronously:
 // SetForegroundWindow returns TRUE at once, but the foreground moves there
 // only `ms` later on the desktop's clock, and meanwhile no window is in
-// front (a busy host takes it only once it runs, whatever this says). Asking again for the same window
-// meanwhile does not put it off; asking for another one replaces it.
+// front (a busy host takes it only once it runs, whatever this says). Asking again for the same
+// window meanwhile does not put it off; asking for another one replaces it.
 void ActivationTakes(int ms);
 
 // ---- The shell's shortcut key ----------------------------------------------
@@ -225,10 +225,14 @@ bool LaterRunAsked();
 std::optional<LRESULT> LaterRunAnswer();
 // Entries taken in the runs' register.
 int RegisteredRuns();
-// A run that died without giving back its entry in the runs' register;
-// `itsIdTakenByTheHost`: the host's process got its id since;
+// A run that died without giving back its entry in the runs' register,
+// which another process keeps open (with none, the register went with the
+// dead run's last handle, and its entry with it). Its process is gone with
+// its id; or the host's process got that id since; or a handle of another
+// process still names the dead one, which opens as already ended.
+enum class DeadRun { kGone, kIdTakenByTheHost, kStillNamed };
 // `askedToGiveWay`: a later run had asked it, and the request stays there.
-void ARunDiedInTheRegister(bool itsIdTakenByTheHost = false, bool askedToGiveWay = false);
+void ARunDiedInTheRegister(DeadRun how = DeadRun::kGone, bool askedToGiveWay = false);
 // `count` earlier runs, each in a process of its own with its entry in the
 // register. On their way to their menus, they have no window yet, as
 // before Alt+K: one told by its entry ends as time next passes, giving its
@@ -255,10 +259,22 @@ std::optional<std::string> AnotherRunRead();
 
 // Another process holds the named mutex and never lets go.
 void AnotherProcessHolds(const std::string &mutexName);
-// A process that held the named mutex died without letting go: the
-// program's next wait for it returns WAIT_ABANDONED at once, and the
-// program then holds it.
-void AnotherProcessDiedHolding(const std::string &mutexName);
+// A process that held the named mutex died without letting go. While
+// another handle kept the mutex, of the program's or of
+// `anotherProcessHasItOpen`, the next wait for it returns WAIT_ABANDONED
+// at once, and the waiter then holds it; with none, the mutex went with
+// its holder, and the next to open it makes a new one.
+void AnotherProcessDiedHolding(const std::string &mutexName, bool anotherProcessHasItOpen);
+// Another process starts now, after the program; returns its id.
+DWORD StartProcess();
+// The same, holding the named shared memory open (made if new), which
+// keeps it, and what is in it, after the program's last handle of it,
+// until the process ends.
+DWORD AnotherProcessMaps(const std::string &name);
+// It ends. Its object, and with it its id, goes with it unless
+// `aHandleStillNamesIt` (of another process's; the program's own count
+// anyway): opened then, it is already signalled.
+void EndProcess(DWORD processId, bool aHandleStillNamesIt = false);
 // Mutex, process and shared memory handles, and views of shared memory,
 // the program has not closed.
 int LiveKernelObjects();

@@ -45,6 +45,11 @@ FilePtr FileAt(const std::string &key) {
   return it == W().files.end() ? nullptr : it->second;
 }
 
+// A file's attributes: a file made or changed is marked for backup.
+DWORD AttributesOf(const FileData &file) {
+  return FILE_ATTRIBUTE_ARCHIVE | (file.readOnly ? FILE_ATTRIBUTE_READONLY : 0);
+}
+
 // Folders exist explicitly or because something lies inside them.
 bool IsDirectory(const std::string &key) {
   if (key.empty()) return false;
@@ -56,7 +61,28 @@ bool IsDirectory(const std::string &key) {
   for (const auto &entry : W().files) {
     if (under(entry.first)) return true;
   }
-  return std::any_of(W().directories.begin(), W().directories.end(), under);
+  if (std::any_of(W().directories.begin(), W().directories.end(), under)) return true;
+  // The program's own folder, and those above it, hold its exe.
+  return Key(W().moduleFileName).compare(0, inside.size(), inside) == 0;
+}
+
+// A path's folder: the drive itself, a relative path's current folder, or
+// a folder that is there.
+bool FolderExists(const std::string &folder) {
+  return folder.empty() || (folder.size() == 2 && folder[1] == ':') || IsDirectory(folder) ||
+         W().deniedFolders.count(folder) != 0;
+}
+
+// Why a path cannot be reached, or ERROR_SUCCESS when its folder is there.
+DWORD PathError(const std::string &key) {
+  if (key.empty()) return ERROR_PATH_NOT_FOUND;
+  return FolderExists(FolderOf(key)) ? ERROR_SUCCESS : ERROR_PATH_NOT_FOUND;
+}
+
+// Why nothing is at the path.
+DWORD MissingError(const std::string &key) {
+  const DWORD error = PathError(key);
+  return error != ERROR_SUCCESS ? error : ERROR_FILE_NOT_FOUND;
 }
 
 std::vector<const OpenRec *> OpensOf(const FilePtr &file) {
@@ -73,11 +99,18 @@ std::vector<const OpenRec *> OpensOf(const FilePtr &file) {
 bool ShareAllows(DWORD share, DWORD access) {
   if ((access & GENERIC_READ) != 0 && (share & FILE_SHARE_READ) == 0) return false;
   if ((access & GENERIC_WRITE) != 0 && (share & FILE_SHARE_WRITE) == 0) return false;
+  if ((access & DELETE) != 0 && (share & FILE_SHARE_DELETE) == 0) return false;
   return true;
 }
 
+// An open that neither reads, writes nor deletes, as one for the file's
+// name, takes no part in sharing.
+bool Shares(DWORD access) { return (access & (GENERIC_READ | GENERIC_WRITE | DELETE)) != 0; }
+
 bool SharingConflict(const FilePtr &file, DWORD access, DWORD share) {
+  if (!Shares(access)) return false;
   for (const OpenRec *open : OpensOf(file)) {
+    if (!Shares(open->access)) continue;
     if (!ShareAllows(open->share, access) || !ShareAllows(share, open->access)) return true;
   }
   return false;
@@ -86,7 +119,7 @@ bool SharingConflict(const FilePtr &file, DWORD access, DWORD share) {
 // Renaming or deleting needs every open to share delete.
 bool DeleteBlocked(const FilePtr &file) {
   for (const OpenRec *open : OpensOf(file)) {
-    if ((open->share & FILE_SHARE_DELETE) == 0) return true;
+    if (Shares(open->access) && (open->share & FILE_SHARE_DELETE) == 0) return true;
   }
   return false;
 }
@@ -197,10 +230,10 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
        : createsNew ? " CREATE_NEW"
                     : " OPEN_EXISTING"));
   const std::string key = Opened(Key(path));
-  if (key.empty()) return FailOpen(ERROR_PATH_NOT_FOUND);
-  if (IsDirectory(key)) return FailOpen(ERROR_ACCESS_DENIED);
+  if (const DWORD error = PathError(key)) return FailOpen(error);
+  // A folder is there: only a file could be opened or made in its place.
+  if (IsDirectory(key)) return FailOpen(createsNew ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
   const std::string folder = FolderOf(key);
-  if (!folder.empty() && FileAt(folder)) return FailOpen(ERROR_PATH_NOT_FOUND);
 
   FilePtr file = FileAt(key);
   if (file && createsNew) return FailOpen(ERROR_FILE_EXISTS);
@@ -216,7 +249,8 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     if (file->readOnly && ((dwDesiredAccess & GENERIC_WRITE) != 0 || creates)) {
       return FailOpen(ERROR_ACCESS_DENIED);
     }
-    // Emptying the file counts as writing it.
+    // Emptying the file counts as writing it, as Windows has it (Wine lets
+    // it through under a reader that does not share writing).
     const DWORD effective = dwDesiredAccess | (creates ? GENERIC_WRITE : 0);
     if (SharingConflict(file, effective, dwShareMode)) return FailOpen(ERROR_SHARING_VIOLATION);
     if (creates) file->bytes.clear();
@@ -307,14 +341,13 @@ DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName) {
   if (IsDirectory(key)) return FILE_ATTRIBUTE_DIRECTORY;
   FilePtr file = FileAt(key);
   if (!file) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
+    SetLastError(MissingError(key));
     return INVALID_FILE_ATTRIBUTES;
   }
-  return file->readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
+  return AttributesOf(*file);
 }
 
-// The program always asks to replace the target.
-BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD) {
+BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
   if (FileOperationAfterDeath()) return Fail(ERROR_INVALID_HANDLE);
   const std::string from = lpExistingFileName != nullptr ? lpExistingFileName : "";
   const std::string to = lpNewFileName != nullptr ? lpNewFileName : "";
@@ -322,21 +355,22 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD) 
   const std::string fromKey = Key(from);
   const std::string toKey = Key(to);
   FilePtr source = FileAt(fromKey);
-  if (!source) return Fail(IsDirectory(fromKey) ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
+  if (!source) {
+    return Fail(IsDirectory(fromKey) ? ERROR_ACCESS_DENIED : MissingError(fromKey));
+  }
   if (DeleteBlocked(source)) return Fail(ERROR_SHARING_VIOLATION);
+  if (const DWORD error = PathError(toKey)) return Fail(error);
   FilePtr target = FileAt(toKey);  // a link is replaced, not followed
   const bool targetIsDirectory = IsDirectory(toKey);
-  if (target || targetIsDirectory) {
-    if (targetIsDirectory || target->readOnly || DeleteBlocked(target)) {
-      return Fail(ERROR_ACCESS_DENIED);
-    }
-  } else {
-    const std::string folder = FolderOf(toKey);
-    if (toKey.empty() || (!folder.empty() && FileAt(folder))) return Fail(ERROR_PATH_NOT_FOUND);
-    auto denied = W().deniedFolders.find(folder);
-    if (denied != W().deniedFolders.end() && denied->second.until > W().slept)
-      return Fail(ERROR_ACCESS_DENIED);  // a rename
-  }
+  if (target && (dwFlags & MOVEFILE_REPLACE_EXISTING) == 0) return Fail(ERROR_ALREADY_EXISTS);
+  // A replaced file may have no open at all, even one that shares delete;
+  // read-only, it stays (which Wine does not keep to).
+  if (targetIsDirectory || (target && (target->readOnly || !OpensOf(target).empty())))
+    return Fail(ERROR_ACCESS_DENIED);
+  // The name is added to the folder, also in place of a file there.
+  auto denied = W().deniedFolders.find(FolderOf(toKey));
+  if (denied != W().deniedFolders.end() && denied->second.until > W().slept)
+    return Fail(ERROR_ACCESS_DENIED);
   W().files.erase(fromKey);
   W().links.erase(toKey);
   source->path = to;
@@ -350,7 +384,9 @@ BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
   Log("DeleteFileA " + path);
   const std::string key = Key(path);
   FilePtr file = FileAt(key);
-  if (!file) return Fail(IsDirectory(key) ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
+  if (!file) {
+    return Fail(IsDirectory(key) ? ERROR_ACCESS_DENIED : MissingError(key));
+  }
   if (file->readOnly) return Fail(ERROR_ACCESS_DENIED);
   if (DeleteBlocked(file)) return Fail(ERROR_SHARING_VIOLATION);
   W().files.erase(key);
@@ -371,15 +407,17 @@ HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileDat
     const std::string &full = entry.second->path;
     const std::string name = full.substr(LastBackslash(full) + 1);
     if (Matches(pattern.c_str(), name.c_str()))
-      found.emplace_back(name,
-                         entry.second->readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+      found.emplace_back(name, AttributesOf(*entry.second));
   }
   for (const std::string &dir : W().directories) {
     if (FolderOf(dir) != folderKey) continue;
     const std::string name = dir.substr(LastBackslash(dir) + 1);
     if (Matches(pattern.c_str(), name.c_str())) found.emplace_back(name, FILE_ATTRIBUTE_DIRECTORY);
   }
-  if (found.empty()) return FailOpen(ERROR_FILE_NOT_FOUND);
+  if (found.empty()) {
+    if (FolderExists(folderKey)) return FailOpen(ERROR_FILE_NOT_FOUND);
+    return FailOpen(FileAt(folderKey) ? ERROR_INVALID_NAME : ERROR_PATH_NOT_FOUND);
+  }
   Report(found, lpFindFileData);
   const UINT_PTR h = NewHandle();
   W().searches[h] = found;

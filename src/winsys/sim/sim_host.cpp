@@ -157,9 +157,9 @@ void MinimizeHost() {
   WindowRec &window = *KnownWindow(W().host->window);
   window.minimized = true;
   auto inactive = W().focusWhileInactive.find(kHostThread);
-  window.lastFocus = FocusOf(kHostThread) != nullptr ? FocusOf(kHostThread)
+  window.lastFocus = FocusOf(kHostThread) != nullptr            ? FocusOf(kHostThread)
                      : inactive != W().focusWhileInactive.end() ? inactive->second
-                                                                 : nullptr;
+                                                                : nullptr;
   W().focus[kHostThread] = window.hwnd;
 }
 

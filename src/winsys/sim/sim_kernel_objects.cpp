@@ -1,6 +1,7 @@
 // Kernel objects other than files: named mutexes, which other processes
-// may hold, handles of other processes to wait for, and named shared
-// memory.
+// may hold, processes and their handles, and named shared memory. A named
+// object lives while a handle names it: the last one closed, the name is
+// free and the next to open it makes a new one.
 #include "sim_state.h"
 
 using namespace sim;
@@ -18,14 +19,102 @@ class LockKeeper : public Peer {
   std::string name_;
 };
 
+// A process started on the desktop that runs until it is ended, holding
+// named shared memory open if it is given one, and whose object a handle
+// of another process may keep after its end.
+class PlainProcess : public Peer {
+ public:
+  PlainProcess(DWORD id, std::string maps) : id_(id), maps_(std::move(maps)) {}
+  void End(bool named) {
+    ended_ = true;
+    named_ = named;
+  }
+  DWORD Id() const { return id_; }
+  bool Named() const { return ended_ && named_; }
+  bool Runs(DWORD id) const override { return id == id_ && !ended_; }
+  bool Maps(const std::string &name) const override { return !ended_ && name == maps_; }
+
+ private:
+  DWORD id_;
+  std::string maps_;
+  bool ended_ = false;
+  bool named_ = false;
+};
+
+PlainProcess *PlainProcessOf(DWORD id) {
+  for (const std::unique_ptr<Peer> &peer : W().peers) {
+    auto *process = dynamic_cast<PlainProcess *>(peer.get());
+    if (process != nullptr && process->Id() == id) return process;
+  }
+  return nullptr;
+}
+
+bool ProgramOpened(const std::string &mutexName) {
+  for (const auto &mutex : W().mutexes) {
+    if (mutex.second == mutexName) return true;
+  }
+  return false;
+}
+
+// An ended process's object lives on while a handle names it: opened, it
+// is already signalled.
+bool StillNamed(DWORD id) {
+  for (const auto &handle : W().processHandles) {
+    if (handle.second.id == id) return true;
+  }
+  const PlainProcess *process = PlainProcessOf(id);
+  return process != nullptr && process->Named();
+}
+
+// Times in 100 ns steps since 1601: the program started early in 2027, at
+// the desktop's clock 0.
+constexpr ULONGLONG kProgramStart = 0x01DD9C0000000000ULL;
+constexpr ULONGLONG kPerMs = 10000;
+
+FILETIME AsFileTime(ULONGLONG t) {
+  return FILETIME{static_cast<DWORD>(t), static_cast<DWORD>(t >> 32)};
+}
+
 }  // namespace
 
 namespace sim {
 
 void AnotherProcessHolds(const std::string &mutexName) { AddPeer<LockKeeper>(mutexName); }
 
-void AnotherProcessDiedHolding(const std::string &mutexName) {
-  W().mutexesAbandoned.insert(mutexName);
+void AnotherProcessDiedHolding(const std::string &mutexName, bool anotherProcessHasItOpen) {
+  if (anotherProcessHasItOpen) W().mutexesOpenElsewhere.insert(mutexName);
+  // With no other handle, the mutex went with the process that held it.
+  if (anotherProcessHasItOpen || ProgramOpened(mutexName)) W().mutexesAbandoned.insert(mutexName);
+}
+
+namespace {
+
+DWORD Started(const std::string &maps) {
+  // Ids after those of the desktop's own processes.
+  const DWORD id = W().lastStartedProcess == 0 ? 2000 : W().lastStartedProcess + 4;
+  W().lastStartedProcess = id;
+  // Started after the program, and after one another.
+  W().processStarts[id] = kProgramStart + static_cast<ULONGLONG>(W().slept) * kPerMs + id;
+  AddPeer<PlainProcess>(id, maps);
+  return id;
+}
+
+}  // namespace
+
+DWORD AnotherProcessMaps(const std::string &name) {
+  SharedMemory(name, 0);
+  return Started(name);
+}
+
+DWORD StartProcess() { return Started(""); }
+
+void EndProcess(DWORD processId, bool aHandleStillNamesIt) {
+  PlainProcess *process = PlainProcessOf(processId);
+  if (process == nullptr) return;
+  process->End(aHandleStillNamesIt);
+  W().processEnds[processId] =
+      kProgramStart + static_cast<ULONGLONG>(W().slept) * kPerMs + processId + 1;
+  DropUnheldSharedMemory();
 }
 
 int LiveKernelObjects() {
@@ -45,36 +134,67 @@ namespace sim::detail {
 
 bool CloseKernelObject(HANDLE handle) {
   const UINT_PTR value = HandleValue(handle);
-  if (W().processHandles.erase(value) == 0 && W().mutexes.erase(value) == 0 &&
-      W().mappings.erase(value) == 0 && !CloseToken(handle))
-    return false;
+  if (W().processHandles.erase(value) != 0) {
+    Log("CloseHandle kernel object");
+    return true;
+  }
+  auto mutex = W().mutexes.find(value);
+  if (mutex != W().mutexes.end()) {
+    const std::string name = mutex->second;
+    W().mutexes.erase(mutex);
+    if (!ProgramOpened(name) && W().mutexesOpenElsewhere.count(name) == 0)
+      W().mutexesAbandoned.erase(name);
+    Log("CloseHandle kernel object");
+    return true;
+  }
+  if (W().mappings.erase(value) != 0) {
+    DropUnheldSharedMemory();
+    Log("CloseHandle kernel object");
+    return true;
+  }
+  if (!CloseToken(handle)) return false;
   Log("CloseHandle kernel object");
   return true;
 }
 
 LONG *SharedMemory(const std::string &name, size_t bytes) {
-  std::vector<LONG> &memory = W().sharedMemory[name];
+  std::shared_ptr<std::vector<LONG>> &memory = W().sharedMemory[name];
+  if (!memory) memory = std::make_shared<std::vector<LONG>>();
   const size_t longs = (bytes + sizeof(LONG) - 1) / sizeof(LONG);
-  if (memory.size() < longs) memory.resize(longs, 0);
-  return memory.data();
+  if (memory->size() < longs) memory->resize(longs, 0);
+  return memory->data();
 }
 
-// Each process of the desktop started at a time of its own.
-FILETIME ProcessStart(DWORD processId) { return {processId, 1}; }
+void DropUnheldSharedMemory() {
+  for (auto memory = W().sharedMemory.begin(); memory != W().sharedMemory.end();) {
+    const std::string &name = memory->first;
+    bool held = PeerMaps(name);
+    for (const auto &mapping : W().mappings) held = held || mapping.second == name;
+    memory = held ? std::next(memory) : W().sharedMemory.erase(memory);
+  }
+}
+
+FILETIME ProcessStart(DWORD processId) {
+  if (processId == W().processId) return AsFileTime(kProgramStart);
+  auto started = W().processStarts.find(processId);
+  // The desktop's own processes were there a second before the program.
+  return AsFileTime(started != W().processStarts.end() ? started->second
+                                                       : kProgramStart - 1000 * kPerMs + processId);
+}
 
 DWORD ProcessOfHandle(HANDLE handle) {
   auto process = W().processHandles.find(HandleValue(handle));
-  return process != W().processHandles.end() ? process->second : 0;
+  return process != W().processHandles.end() ? process->second.id : 0;
 }
 
 }  // namespace sim::detail
 
 // Other runs of the program, and the host, whose integrity level Windows
 // may keep from the program.
-HANDLE WINAPI OpenProcess(DWORD, BOOL, DWORD dwProcessId) {
+HANDLE WINAPI OpenProcess(DWORD dwDesiredAccess, BOOL, DWORD dwProcessId) {
   Log("OpenProcess " + std::to_string(dwProcessId));
   const bool host = W().host && dwProcessId == HostProcessId();
-  if (W().dead || !PeerRuns(dwProcessId)) {
+  if (W().dead || (!PeerRuns(dwProcessId) && !StillNamed(dwProcessId))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -83,7 +203,7 @@ HANDLE WINAPI OpenProcess(DWORD, BOOL, DWORD dwProcessId) {
     return nullptr;
   }
   const UINT_PTR h = NewHandle();
-  W().processHandles[h] = dwProcessId;
+  W().processHandles[h] = ProcessHandleRec{dwProcessId, dwDesiredAccess};
   return AsHandle<HANDLE>(h);
 }
 
@@ -91,6 +211,9 @@ HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR lpName) {
   const std::string name = lpName != nullptr ? lpName : "";
   Log("CreateMutexA " + name);
   if (W().dead) return nullptr;  // the process is gone: nothing it asks for exists
+  const bool exists = ProgramOpened(name) || W().mutexesOpenElsewhere.count(name) != 0 ||
+                      W().mutexesAbandoned.count(name) != 0 || LockHeldFor(name) > 0;
+  SetLastError(exists ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   const UINT_PTR h = NewHandle();
   W().mutexes[h] = name;
   return AsHandle<HANDLE>(h);
@@ -141,9 +264,13 @@ DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
     return WAIT_FAILED;
   }
   Log("WaitForSingleObject process " + std::to_string(dwMilliseconds));
-  if (!PeerRuns(process->second)) return WAIT_OBJECT_0;
+  if ((process->second.access & SYNCHRONIZE) == 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return WAIT_FAILED;
+  }
+  if (!PeerRuns(process->second.id)) return WAIT_OBJECT_0;
   ClockMoves(static_cast<int>(dwMilliseconds));
-  return PeerRuns(process->second) ? WAIT_TIMEOUT : WAIT_OBJECT_0;
+  return PeerRuns(process->second.id) ? WAIT_TIMEOUT : WAIT_OBJECT_0;
 }
 
 // Only what the program maps: memory of its own, not a file's.
@@ -152,6 +279,8 @@ HANDLE WINAPI CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD, DWO
   const std::string name = lpName != nullptr ? lpName : "";
   Log("CreateFileMappingA " + name);
   if (W().dead || hFile != INVALID_HANDLE_VALUE) return nullptr;
+  DropUnheldSharedMemory();
+  SetLastError(W().sharedMemory.count(name) != 0 ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   SharedMemory(name, dwMaximumSizeLow);
   const UINT_PTR h = NewHandle();
   W().mappings[h] = name;
@@ -166,14 +295,17 @@ LPVOID WINAPI MapViewOfFile(HANDLE hFileMappingObject, DWORD, DWORD, DWORD, SIZE
   }
   Log("MapViewOfFile " + mapping->second);
   ProgramMaps(mapping->second);
-  LONG *view = W().sharedMemory[mapping->second].data();
-  W().views.insert(view);
-  return view;
+  const std::shared_ptr<std::vector<LONG>> &memory = W().sharedMemory[mapping->second];
+  W().views.emplace(memory->data(), memory);
+  return memory->data();
 }
 
 BOOL WINAPI UnmapViewOfFile(LPCVOID lpBaseAddress) {
   Log("UnmapViewOfFile");
-  return W().views.erase(lpBaseAddress) != 0 ? TRUE : FALSE;
+  auto view = W().views.find(lpBaseAddress);
+  if (view == W().views.end()) return FALSE;
+  W().views.erase(view);
+  return TRUE;
 }
 
 BOOL WINAPI GetProcessTimes(HANDLE hProcess, FILETIME *lpCreationTime, FILETIME *lpExitTime,
@@ -184,6 +316,8 @@ BOOL WINAPI GetProcessTimes(HANDLE hProcess, FILETIME *lpCreationTime, FILETIME 
     return FALSE;
   }
   *lpCreationTime = ProcessStart(id);
-  *lpExitTime = *lpKernelTime = *lpUserTime = FILETIME{0, 0};
+  *lpKernelTime = *lpUserTime = FILETIME{0, 0};
+  auto ended = W().processEnds.find(id);
+  *lpExitTime = ended != W().processEnds.end() ? AsFileTime(ended->second) : FILETIME{0, 0};
   return TRUE;
 }

@@ -51,13 +51,12 @@ HWND WindowOf(const RunEntry &entry) {
   return reinterpret_cast<HWND>(static_cast<LONG_PTR>(entry.Window));
 }
 
-// Its replacement of the file fails while the program has the file open
-// without letting it be deleted, as a rename onto it would.
+// Its replacement of the file fails while the program has the file open,
+// as a rename onto it would, even sharing delete.
 bool ProgramBlocksReplacing(const std::string &path) {
   const std::string key = FoldCase(path);
   for (const auto &entry : W().handles) {
-    if (FoldCase(entry.second.file->path) == key && (entry.second.share & FILE_SHARE_DELETE) == 0)
-      return true;
+    if (FoldCase(entry.second.file->path) == key) return true;
   }
   return false;
 }
@@ -123,6 +122,10 @@ class EarlierRun : public Peer {
     return true;
   }
   bool Runs(DWORD processId) const override { return processId == kOtherRunProcess && !ended_; }
+  // Every run holds the register, and the count of saves from its read.
+  bool Maps(const std::string &name) const override {
+    return !ended_ && (name == RunRegisterName || name == HistorySavesName);
+  }
 
  private:
   LRESULT Answer() {
@@ -173,6 +176,7 @@ class LaterRun : public Peer {
 
   bool Asked() const { return done_; }
   std::optional<LRESULT> Answer() const { return answer_; }
+  bool Maps(const std::string &name) const override { return name == RunRegisterName; }
 
   void TimePassed(int) override {
     if (how_ == How::kAsksInTheKeyWait && !W().programPressedKeys) Ask(false);
@@ -236,6 +240,10 @@ class SavingRun : public Peer {
   void BeforeFileOperation(int n) override {
     if (!done_ && !waiting_ && at_ != 0 && n == at_) Perform();
   }
+  // It ends once it saved.
+  bool Maps(const std::string &name) const override {
+    return !done_ && (name == RunRegisterName || name == HistorySavesName);
+  }
   void ProgramWaits(Wait wait) override {
     if (!done_ && !waiting_ && at_ == 0 && wait == Wait::kMenu) Perform();
   }
@@ -268,6 +276,7 @@ class CapturingRun : public Peer {
   }
 
   std::optional<std::string> Read() const { return read_; }
+  bool Maps(const std::string &name) const override { return name == RunRegisterName; }
 
   int HoldsLock(const std::string &name) const override {
     const bool holds = first_ && !read_ && name == CaptureLockName;
@@ -347,6 +356,7 @@ class RegisteredRun : public Peer {
   }
   bool Posted(HWND window, UINT) override { return !ended_ && window == window_; }
   bool Runs(DWORD processId) const override { return processId == process_ && !ended_; }
+  bool Maps(const std::string &name) const override { return !ended_ && name == RunRegisterName; }
 
  private:
   DWORD process_;
@@ -420,10 +430,18 @@ std::optional<LRESULT> LaterRunAnswer() {
   return run != nullptr ? run->Answer() : std::nullopt;
 }
 
-void ARunDiedInTheRegister(bool itsIdTakenByTheHost, bool askedToGiveWay) {
+void ARunDiedInTheRegister(DeadRun how, bool askedToGiveWay) {
+  AnotherProcessMaps(RunRegisterName);
+  if (how == DeadRun::kStillNamed) {
+    const DWORD id = StartProcess();
+    TakeEntry(id, AsHandle<HWND>(NewHandle()), ProcessStart(id));
+    EntryOf(id)->Asked = askedToGiveWay ? TRUE : FALSE;
+    EndProcess(id, true);
+    return;
+  }
   constexpr DWORD kDeadRunProcess = 4242;  // no peer runs it
   // The host, started after the run that died: its start is not the entry's.
-  const DWORD id = itsIdTakenByTheHost ? HostProcessId() : kDeadRunProcess;
+  const DWORD id = how == DeadRun::kIdTakenByTheHost ? HostProcessId() : kDeadRunProcess;
   TakeEntry(id, AsHandle<HWND>(NewHandle()), FILETIME{id, 0});
   EntryOf(id)->Asked = askedToGiveWay ? TRUE : FALSE;
 }

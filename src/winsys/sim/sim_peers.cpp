@@ -61,4 +61,10 @@ bool PeerRuns(DWORD processId) {
   return runs;
 }
 
+bool PeerMaps(const std::string &name) {
+  bool maps = false;
+  EachPeer([&](Peer &p) { maps = maps || p.Maps(name); });
+  return maps;
+}
+
 }  // namespace sim::detail

@@ -45,6 +45,8 @@ class Peer {
   // True when `window` is the peer's, which then has the message queued.
   virtual bool Posted(HWND /*window*/, UINT /*msg*/) { return false; }
   virtual bool Runs(DWORD /*processId*/) const { return false; }
+  // The peer holds the named shared memory open.
+  virtual bool Maps(const std::string & /*name*/) const { return false; }
 };
 
 // The events, each to every peer in the order they came.
@@ -57,5 +59,6 @@ int LockHeldFor(const std::string &name);  // the longest any peer holds it
 std::optional<Reply> Sent(HWND window, UINT msg);
 bool Posted(HWND window, UINT msg);
 bool PeerRuns(DWORD processId);
+bool PeerMaps(const std::string &name);
 
 }  // namespace sim::detail

@@ -91,6 +91,12 @@ struct OpenRec {
   int heldUntil = INT_MAX;  // another process's: when it lets go, by the clock
 };
 
+// A handle of a process, with the rights it was opened with.
+struct ProcessHandleRec {
+  DWORD id = 0;
+  DWORD access = 0;
+};
+
 // A key pressed while a window of the host's thread had the foreground,
 // not yet handled by that thread.
 struct KeyInput {
@@ -194,15 +200,22 @@ struct World {
 
   // The host and other runs of the program (sim_peers.h).
   std::vector<std::unique_ptr<Peer>> peers;
-  bool menuOpen = false;                     // in TrackPopupMenu, until EndMenu
-  std::map<UINT_PTR, DWORD> processHandles;  // handle -> process id
-  std::map<UINT_PTR, std::string> mutexes;   // handle -> name
-  std::map<std::string, int> mutexOwners;    // held by the program: name -> count
-  std::set<std::string> mutexesAbandoned;    // by a process that died holding them
-  // Named shared memory, which lives as long as the desktop: name -> bytes.
-  std::map<std::string, std::vector<LONG>> sharedMemory;
+  bool menuOpen = false;  // in TrackPopupMenu, until EndMenu
+  std::map<UINT_PTR, ProcessHandleRec> processHandles;
+  // When processes started and ended, as GetProcessTimes gives them;
+  // those not here were running before the program started.
+  std::map<DWORD, ULONGLONG> processStarts, processEnds;
+  DWORD lastStartedProcess = 0;
+  std::map<UINT_PTR, std::string> mutexes;     // handle -> name
+  std::map<std::string, int> mutexOwners;      // held by the program: name -> count
+  std::set<std::string> mutexesAbandoned;      // by a process that died holding them
+  std::set<std::string> mutexesOpenElsewhere;  // kept open by another process
+  // Named shared memory: name -> bytes, while a handle of the program's or
+  // a peer has it open; views keep their bytes after the name has gone.
+  std::map<std::string, std::shared_ptr<std::vector<LONG>>> sharedMemory;
   std::map<UINT_PTR, std::string> mappings;  // handle -> name
-  std::set<const void *> views;              // mapped by the program
+  // Mapped by the program; each view of one memory is at the same address.
+  std::multimap<const void *, std::shared_ptr<std::vector<LONG>>> views;
 };
 
 World &W();
@@ -261,6 +274,9 @@ bool CloseKernelObject(HANDLE handle);
 // Named shared memory of at least `bytes`, made zeroed when new
 // (sim_kernel_objects.cpp).
 LONG *SharedMemory(const std::string &name, size_t bytes);
+// Named shared memory that neither the program nor a peer holds open is
+// gone (sim_kernel_objects.cpp).
+void DropUnheldSharedMemory();
 // When the process of this id started (sim_kernel_objects.cpp).
 FILETIME ProcessStart(DWORD processId);
 // A process handle's process id, or 0 (sim_kernel_objects.cpp).

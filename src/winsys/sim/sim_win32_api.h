@@ -15,6 +15,7 @@ typedef unsigned short WORD;
 typedef short SHORT;
 typedef uint32_t DWORD;
 typedef int32_t LONG;
+typedef uint64_t ULONGLONG;
 typedef unsigned int UINT;
 typedef intptr_t LONG_PTR;
 typedef uintptr_t UINT_PTR;
@@ -268,6 +269,7 @@ enum TOKEN_INFORMATION_CLASS { TokenIntegrityLevel = 25 };
 // Files.
 #define GENERIC_READ 0x80000000L
 #define GENERIC_WRITE 0x40000000L
+#define DELETE 0x00010000L
 #define FILE_SHARE_READ 0x00000001
 #define FILE_SHARE_WRITE 0x00000002
 #define FILE_SHARE_DELETE 0x00000004
@@ -276,6 +278,7 @@ enum TOKEN_INFORMATION_CLASS { TokenIntegrityLevel = 25 };
 #define OPEN_EXISTING 3
 #define FILE_ATTRIBUTE_READONLY 0x00000001
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_ARCHIVE 0x00000020
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 #define INVALID_FILE_ATTRIBUTES (static_cast<DWORD>(-1))
 #define INVALID_FILE_SIZE (static_cast<DWORD>(-1))
@@ -312,6 +315,7 @@ enum TOKEN_INFORMATION_CLASS { TokenIntegrityLevel = 25 };
 #define ERROR_INVALID_PARAMETER 87L
 #define ERROR_MOD_NOT_FOUND 126L
 #define ERROR_INSUFFICIENT_BUFFER 122L
+#define ERROR_INVALID_NAME 123L
 #define ERROR_PROC_NOT_FOUND 127L
 #define ERROR_DISK_FULL 112L
 #define ERROR_ALREADY_EXISTS 183L
@@ -461,6 +465,7 @@ DWORD WINAPI GetLastError();
 void WINAPI SetLastError(DWORD dwErrCode);
 
 // Code page 932 texts (sim_text.cpp).
+UINT WINAPI GetACP();
 BOOL WINAPI IsDBCSLeadByte(BYTE TestChar);
 DWORD WINAPI CharLowerBuffA(LPSTR lpsz, DWORD cchLength);
 BOOL WINAPI OemToCharA(LPCSTR pSrc, LPSTR pDst);

@@ -270,7 +270,8 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
   return wasVisible;
 }
 
-BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
+BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
+                         UINT uFlags) {
   WindowRec *w = LiveWindow(hWnd);
   if (w == nullptr) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -342,8 +343,8 @@ constexpr int kHungAfterMs = 5000;
 // thread handles it and what it answers, or the window's control answers.
 // Nothing when the limit runs out first, the sender's time gone, or the
 // system refuses it.
-std::optional<LRESULT> SendAcross(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam,
-                                  int limitMs, UINT flags = 0) {
+std::optional<LRESULT> SendAcross(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam, int limitMs,
+                                  UINT flags = 0) {
   const std::optional<Reply> reply = Sent(w.hwnd, msg);
   if (reply && reply->error != 0) {
     SetLastError(reply->error);
