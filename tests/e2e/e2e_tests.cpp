@@ -480,7 +480,11 @@ void HistoryTooLargeScenario(const Env &env, const std::string &folder) {
   stage.StartTobrel("100 200");
   const HWND box = WaitMessageBox(stage.tobrel.Pid(), 120000);
   Expect(box != nullptr, "no message box appeared");
-  ExpectBytes("the box text", TextOf(GetDlgItem(box, kMessageBoxTextId)), "std::bad_alloc.");
+  // Read from here, the text passes through the run's memory, which may
+  // not have room for it at once.
+  const HWND text = GetDlgItem(box, kMessageBoxTextId);
+  WaitUntil([&] { return !TextOf(text).empty(); }, 10000);
+  ExpectBytes("the box text", TextOf(text), "std::bad_alloc.");
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   const HWND form = WaitTopLevel(stage.tobrel.Pid(), [](HWND w) {
     return IsWindowVisible(w) && ClassOf(w) != kMessageBoxClass && TextOf(w) == "tobrel";
