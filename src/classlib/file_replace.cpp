@@ -45,7 +45,8 @@ AnsiString TemporaryName(const AnsiString &FileName, int Attempt) {
 // Name.<id>.tmp or Name.<id>-<n>.tmp, as TemporaryName makes them: the
 // search also finds names it must not touch, and matches short names.
 bool IsTemporaryName(const char *Candidate, const AnsiString &Name) {
-  // A shorter candidate differs at its NUL.
+  // A shorter candidate has its NUL among these bytes, so fewer
+  // characters: never equal, whether the NUL counts or not.
   if (CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, Candidate, static_cast<int>(Name.size()),
                      Name.data(), static_cast<int>(Name.size())) != CSTR_EQUAL)
     return false;
@@ -104,9 +105,9 @@ HANDLE CreateTemporary(const AnsiString &FileName, const AnsiString &ShownName,
     }
     DWORD Error = GetLastError();
     if (Error == ERROR_FILE_EXISTS || Error == ERROR_ALREADY_EXISTS) continue;
-    // No right to create here (Wine says the file is not found): rewrite
-    // in place. Anything else, a full disk above all, would cut the file
-    // short in place too.
+    // No right to create here, or no folder to create in: rewrite in
+    // place, which tells why when it cannot either. Anything else, a full
+    // disk above all, would cut the file short in place too.
     if (Error == ERROR_ACCESS_DENIED || Error == ERROR_FILE_NOT_FOUND ||
         Error == ERROR_PATH_NOT_FOUND)
       return INVALID_HANDLE_VALUE;
