@@ -17,6 +17,11 @@ void EachPeer(F f) {
 
 void TimePassed(int from) {
   EachPeer([from](Peer &p) { p.TimePassed(from); });
+  EachPeer([](Peer &p) { p.TakesInput(); });
+}
+
+void KeyPressed(BYTE vk, bool up, int at) {
+  EachPeer([=](Peer &p) { p.KeyPressed(vk, up, at); });
 }
 
 void ProgramWaits(Wait how) {
@@ -59,6 +64,26 @@ bool PeerRuns(DWORD processId) {
   bool runs = false;
   EachPeer([&](Peer &p) { runs = runs || p.Runs(processId); });
   return runs;
+}
+
+int ThreadRunsIn(DWORD thread) {
+  int longest = 0;
+  EachPeer([&](Peer &p) { longest = std::max(longest, p.RunsIn(thread)); });
+  return longest;
+}
+
+std::optional<DWORD> PeerLevel(DWORD processId) {
+  std::optional<DWORD> level;
+  EachPeer([&](Peer &p) {
+    if (!level) level = p.Level(processId);
+  });
+  return level;
+}
+
+bool PeerRefusesOpening(DWORD processId) {
+  bool refuses = false;
+  EachPeer([&](Peer &p) { refuses = refuses || p.RefusesOpening(processId); });
+  return refuses;
 }
 
 bool PeerMaps(const std::string &name) {
