@@ -68,10 +68,6 @@ void SaveAsAnotherRun(const std::string &historyFile, const std::string &query) 
     Log("other run cannot save " + query);
     return;
   }
-  if (TheSaveRule() == nullptr) {
-    Log("other run has no rule to save by");
-    return;
-  }
   ++*SharedMemory(HistorySavesName, sizeof(LONG));
   PutFile(historyFile, TheSaveRule()(FileBytes(historyFile).value_or(""), query));
   Log("other run saves " + query);
@@ -96,7 +92,6 @@ class EarlierRun : public Peer {
   void Stop() { stopped_ = true; }
   void EndLate() { endsLate_ = true; }
   void Resume() {
-    if (ended_) return;
     stopped_ = false;
     if (askedByPost_) {
       Log("other run handles what was posted");

@@ -272,9 +272,6 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
   }
   Log(std::string("ShowWindow ") + Who(hWnd) + " " + std::to_string(nCmdShow));
   if (nCmdShow == SW_RESTORE && w->minimized) {
-    // Handled by the window's thread, as a sent message would be.
-    if (const int runsIn = ThreadRunsIn(w->thread); runsIn > 0)
-      ClockMoves(std::min(runsIn, kGaveUpMs));
     w->minimized = false;
     if (w->lastFocus != nullptr) W().focus[w->thread] = w->lastFocus;
   }
