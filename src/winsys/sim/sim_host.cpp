@@ -14,10 +14,6 @@ constexpr DWORD kHostProcess = 1000 + kHostThread;
 // allows it; the simulated one always takes it all, so a shorter wait shows.
 constexpr int kHostReactionMs = 100;
 
-DWORD LevelOf(bool elevated) {
-  return elevated ? SECURITY_MANDATORY_HIGH_RID : SECURITY_MANDATORY_MEDIUM_RID;
-}
-
 // A key pressed while a window of the host's thread had the foreground,
 // not yet handled by that thread.
 struct KeyInput {
@@ -34,6 +30,7 @@ struct KeyInput {
 // and a program below its integrity level reaches none of it.
 class HostPeer : public Peer {
  public:
+  // As the tests' controls set them.
   std::optional<Host> host;
   bool ignoresAltK = false;
   int altKs = 0;  // Alt+K presses it took
@@ -55,7 +52,8 @@ class HostPeer : public Peer {
   // keys bound for a process at a higher level, silently.
   void KeyPressed(BYTE vk, bool up, int at) override {
     const WindowRec *front = LiveWindow(W().foreground);
-    if (!host || front == nullptr || front->thread != kHostThread || OutOfReach()) return;
+    if (!host || front == nullptr || front->thread != kHostThread || AboveTheProgram(kHostThread))
+      return;
     const bool ctrlShiftOrWin =
         KeyDown(VK_CONTROL) || KeyDown(VK_SHIFT) || KeyDown(VK_LWIN) || KeyDown(VK_RWIN);
     input_.push_back(KeyInput{vk, up, at, ctrlShiftOrWin, W().foreground == host->window});
@@ -70,7 +68,7 @@ class HostPeer : public Peer {
     const WindowRec *w = LiveWindow(window);
     if (w == nullptr || !host || w->thread != kHostThread) return std::nullopt;
     Reply reply;
-    if (OutOfReach()) {
+    if (AboveTheProgram(kHostThread)) {
       reply.error = ERROR_ACCESS_DENIED;  // UIPI
     } else {
       reply.waitMs = RunsIn(kHostThread);
@@ -80,21 +78,19 @@ class HostPeer : public Peer {
   }
   bool Runs(DWORD processId) const override { return host && processId == kHostProcess; }
   int RunsIn(DWORD thread) const override {
-    if (!host || thread != kHostThread || !BusyAt(W().slept)) return 0;
+    const bool busy = W().slept >= busyFrom && W().slept < busyUntil;
+    if (!host || thread != kHostThread || !busy) return 0;
     return busyUntil == kForever ? kForever : busyUntil - W().slept;
   }
-  std::optional<DWORD> Level(DWORD processId) const override {
+  std::optional<bool> Elevated(DWORD processId) const override {
     if (!host || processId != kHostProcess) return std::nullopt;
-    return LevelOf(elevated);
+    return elevated;
   }
   bool RefusesOpening(DWORD processId) const override {
     return host && processId == kHostProcess && !levelKnown;
   }
 
  private:
-  bool OutOfReach() const { return elevated && !W().programElevated; }
-  bool BusyAt(int t) const { return t >= busyFrom && t < busyUntil; }
-
   // When the host has handled the key: its reaction time from the press,
   // or from the end of a busy spell that cut into it.
   int HandledAt(const KeyInput &key) const {

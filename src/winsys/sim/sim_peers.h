@@ -54,9 +54,9 @@ class Peer {
   // How long until the peer's `thread` runs again: 0 when it runs,
   // kForever when it hangs.
   virtual int RunsIn(DWORD /*thread*/) const { return 0; }
-  // The integrity level of the peer's process; nothing when it is not the
-  // peer's.
-  virtual std::optional<DWORD> Level(DWORD /*processId*/) const { return std::nullopt; }
+  // Whether the peer's process runs as administrator; nothing when it is
+  // not the peer's.
+  virtual std::optional<bool> Elevated(DWORD /*processId*/) const { return std::nullopt; }
   // OpenProcess on the peer's process fails with access denied.
   virtual bool RefusesOpening(DWORD /*processId*/) const { return false; }
   // The peer holds the named shared memory open.
@@ -75,7 +75,7 @@ std::optional<Reply> Sent(HWND window, UINT msg);
 bool Posted(HWND window, UINT msg);
 bool PeerRuns(DWORD processId);
 int ThreadRunsIn(DWORD thread);  // the longest any peer makes it wait
-std::optional<DWORD> PeerLevel(DWORD processId);
+std::optional<bool> PeerElevated(DWORD processId);
 bool PeerRefusesOpening(DWORD processId);
 bool PeerMaps(const std::string &name);
 

@@ -29,8 +29,7 @@ bool CloseToken(HANDLE handle) { return W().tokens.erase(HandleValue(handle)) !=
 
 // One process per thread, as GetWindowThreadProcessId numbers them.
 bool AboveTheProgram(DWORD thread) {
-  const std::optional<DWORD> level = PeerLevel(1000 + thread);
-  return level && *level > LevelOf(W().programElevated);
+  return PeerElevated(1000 + thread).value_or(false) && !W().programElevated;
 }
 
 }  // namespace sim::detail
@@ -42,8 +41,8 @@ BOOL WINAPI OpenProcessToken(HANDLE ProcessHandle, DWORD, PHANDLE TokenHandle) {
   if (W().dead) return FALSE;  // the process is gone: nothing it asks for exists
   if (ProcessHandle == kCurrentProcess) {
     level = LevelOf(W().programElevated);
-  } else if (const std::optional<DWORD> other = PeerLevel(ProcessOfHandle(ProcessHandle))) {
-    level = *other;
+  } else if (const std::optional<bool> other = PeerElevated(ProcessOfHandle(ProcessHandle))) {
+    level = LevelOf(*other);
   } else {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
