@@ -124,7 +124,7 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd) {
   }
   // Wine posts the activation to the window's thread, which takes it when it
   // runs; meanwhile no window is in front.
-  const int runsIn = IsHostWindow(*w) ? HostAnswersIn() : 0;
+  const int runsIn = ThreadRunsIn(w->thread);
   if ((W().activationTakes > 0 || runsIn > 0) && w->thread != kProgramThread) {
     if (W().activationTarget != hWnd) {
       W().activationTarget = hWnd;
@@ -186,7 +186,7 @@ BOOL WINAPI AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL fAttach) {
     return FALSE;
   }
   // UIPI: no attachment to the thread of a process at a higher level.
-  if ((idAttach == kHostThread || idAttachTo == kHostThread) && HostOutOfReach()) {
+  if (AboveTheProgram(idAttach) || AboveTheProgram(idAttachTo)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }

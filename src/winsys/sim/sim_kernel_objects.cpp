@@ -189,16 +189,14 @@ DWORD ProcessOfHandle(HANDLE handle) {
 
 }  // namespace sim::detail
 
-// Other runs of the program, and the host, whose integrity level Windows
-// may keep from the program.
+// A process at a higher integrity level may refuse to be opened.
 HANDLE WINAPI OpenProcess(DWORD dwDesiredAccess, BOOL, DWORD dwProcessId) {
   Log("OpenProcess " + std::to_string(dwProcessId));
-  const bool host = W().host && dwProcessId == HostProcessId();
   if (W().dead || (!PeerRuns(dwProcessId) && !StillNamed(dwProcessId))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  if ((host && !W().hostLevelKnown) || (!host && W().otherRunsUnopenable)) {
+  if (PeerRefusesOpening(dwProcessId)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }

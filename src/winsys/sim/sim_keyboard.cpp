@@ -65,11 +65,9 @@ void WINAPI keybd_event(BYTE bVk, BYTE, DWORD dwFlags, ULONG_PTR) {
     W().pressedKeys.insert(bVk);
   }
   // Keys reach the thread of the foreground window, which handles them
-  // when it runs; only the host does anything with them.
-  // UIPI drops injected keys bound for a process at a higher level, silently.
+  // when it runs: another process's, or the program's own.
+  KeyPressed(bVk, up, W().slept);
   const WindowRec *front = LiveWindow(W().foreground);
-  if (front != nullptr && front->thread == kHostThread && !HostOutOfReach())
-    HostReceivesKey(bVk, up, W().slept);
   // The program's own window in front gets them in its queue, Alt's as
   // system keys.
   if (front != nullptr && front->thread == kProgramThread) {

@@ -12,49 +12,9 @@ MenuRec *LiveMenu(HMENU h) {
   return it != W().menus.end() && it->second.alive ? &it->second : nullptr;
 }
 
-std::vector<HWND> ProgramTopLevelWindows() {
-  std::vector<HWND> found;
-  for (const auto &entry : W().windows) {
-    const WindowRec &w = entry.second;
-    if (w.thread == kProgramThread && w.alive && w.created && w.parent == nullptr)
-      found.push_back(w.hwnd);
-  }
-  return found;
-}
-
-// A notification, say, comes to the front. Every top-level window of the
-// thread that loses the activation gets WM_ACTIVATEAPP FALSE; Wine leaves
-// the menu open all the same.
-void ForegroundTaken() {
-  W().foregroundTakenInMenu = false;
-  MoveForeground(NewForeignWindow(kOtherThread, nullptr, "Notification", "notification", false));
-  Log("foreground taken");
-  for (HWND h : ProgramTopLevelWindows()) {
-    if (WindowRec *w = LiveWindow(h)) CallProgramWindow(*w, WM_ACTIVATEAPP, FALSE, kOtherThread);
-  }
-}
-
-// The shortcut key activates the program window that holds it, or the
-// shell starts a run for it.
-void ShortcutKeyPressed() {
-  W().shortcutPressedInMenu = false;
-  for (HWND h : ProgramTopLevelWindows()) {
-    WindowRec *w = LiveWindow(h);
-    if (w == nullptr || w->hotkey == 0 || w->hotkey != W().startupHotkey) continue;
-    Log("shortcut key activates the program's window");
-    CallProgramWindow(*w, WM_SYSCOMMAND, SC_HOTKEY, static_cast<LPARAM>(HandleValue(h)));
-    return;
-  }
-  Log("shortcut key starts a run");
-  LaterRunAsks();
-}
-
 }  // namespace
 
 namespace sim {
-
-void ForegroundTakenInTheMenu() { W().foregroundTakenInMenu = true; }
-void ShortcutKeyPressedInTheMenu() { W().shortcutPressedInMenu = true; }
 
 void ChooseEntry(int index) { W().menuChoice = index; }
 void DismissMenu() { W().menuChoice.reset(); }
@@ -118,8 +78,6 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
   shown.foregroundAtShow = W().foreground;
   W().shownMenus.push_back(shown);
   W().menuOpen = true;
-  if (W().foregroundTakenInMenu) ForegroundTaken();
-  if (W().shortcutPressedInMenu) ShortcutKeyPressed();
   ProgramWaits(Wait::kMenu);         // while the user looks at the menu
   DispatchQueued();                  // what other runs posted meanwhile
   const bool ended = !W().menuOpen;  // by EndMenu, as Escape would

@@ -12,6 +12,7 @@ using namespace sim::detail;
 namespace {
 
 constexpr DWORD kOtherRunProcess = 1000 + kOtherRunThread;
+constexpr BYTE kVkK = 0x4B;
 // As long as the program gives the host for the keys.
 constexpr int kCaptureReadAfterMs = 100;
 
@@ -67,10 +68,6 @@ void SaveAsAnotherRun(const std::string &historyFile, const std::string &query) 
     Log("other run cannot save " + query);
     return;
   }
-  if (TheSaveRule() == nullptr) {
-    Log("other run has no rule to save by");
-    return;
-  }
   ++*SharedMemory(HistorySavesName, sizeof(LONG));
   PutFile(historyFile, TheSaveRule()(FileBytes(historyFile).value_or(""), query));
   Log("other run saves " + query);
@@ -95,7 +92,6 @@ class EarlierRun : public Peer {
   void Stop() { stopped_ = true; }
   void EndLate() { endsLate_ = true; }
   void Resume() {
-    if (ended_) return;
     stopped_ = false;
     if (askedByPost_) {
       Log("other run handles what was posted");
@@ -304,10 +300,13 @@ class CapturingRun : public Peer {
   void PressAltK(int at = W().slept) {
     pressed_ = true;
     readAt_ = at + kCaptureReadAfterMs;
-    HostGetsAltKFromAnotherProcess(at);
+    detail::KeyPressed(VK_MENU, false, at);
+    detail::KeyPressed(kVkK, false, at);
+    detail::KeyPressed(kVkK, true, at);
+    detail::KeyPressed(VK_MENU, true, at);
   }
   void ReadField() {
-    read_ = W().host ? TextOf(W().host->field) : std::string();
+    read_ = TextOf(HostField());
     Log("other run reads " + *read_);
   }
 
@@ -365,13 +364,35 @@ class RegisteredRun : public Peer {
   bool inMenu_ = false;
 };
 
-template <class T>
-T *FindPeer() {
-  for (const std::unique_ptr<Peer> &peer : W().peers) {
-    if (T *found = dynamic_cast<T *>(peer.get())) return found;
+// The other runs run as administrator: every process but the host's
+// refuses to be opened.
+class UnopenableRuns : public Peer {
+ public:
+  bool RefusesOpening(DWORD processId) const override { return processId != HostProcessId(); }
+};
+
+// The user presses the shell's shortcut key again while the program's menu
+// is open: it activates the program window that holds it, or the shell
+// starts a run for it.
+class ShortcutKeyInTheMenu : public Peer {
+ public:
+  void ProgramWaits(Wait wait) override {
+    if (wait != Wait::kMenu || done_) return;
+    done_ = true;
+    for (HWND h : ProgramTopLevelWindows()) {
+      WindowRec *w = LiveWindow(h);
+      if (w == nullptr || w->hotkey == 0 || w->hotkey != W().startupHotkey) continue;
+      Log("shortcut key activates the program's window");
+      CallProgramWindow(*w, WM_SYSCOMMAND, SC_HOTKEY, static_cast<LPARAM>(HandleValue(h)));
+      return;
+    }
+    Log("shortcut key starts a run");
+    LaterRunAsks();
   }
-  return nullptr;
-}
+
+ private:
+  bool done_ = false;
+};
 
 }  // namespace
 
@@ -461,7 +482,9 @@ int RegisteredRunsInTheirMenus() {
   return inMenus;
 }
 
-void OtherRunsCannotBeOpened() { W().otherRunsUnopenable = true; }
+void OtherRunsCannotBeOpened() { AddPeer<UnopenableRuns>(); }
+
+void ShortcutKeyPressedInTheMenu() { AddPeer<ShortcutKeyInTheMenu>(); }
 
 int RegisteredRuns() {
   int taken = 0;

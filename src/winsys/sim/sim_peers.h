@@ -28,8 +28,14 @@ class Peer {
  public:
   virtual ~Peer() = default;
   // The program slept or waited with a limit: the clock went from `from`
-  // to now.
+  // to now. Every peer acts first, then every peer's thread takes the input
+  // that reached it, so keys another process pressed meanwhile count in the
+  // same stretch of time as the program's.
   virtual void TimePassed(int /*from*/) {}
+  virtual void TakesInput() {}
+  // A key went down or up at `at` on the clock, by the program or another
+  // process.
+  virtual void KeyPressed(BYTE /*vk*/, bool /*up*/, int /*at*/) {}
   // The program waits for the user or looks at its queue.
   virtual void ProgramWaits(Wait /*how*/) {}
   // The program is about to do its file operation `n`.
@@ -45,12 +51,21 @@ class Peer {
   // True when `window` is the peer's, which then has the message queued.
   virtual bool Posted(HWND /*window*/, UINT /*msg*/) { return false; }
   virtual bool Runs(DWORD /*processId*/) const { return false; }
+  // How long until the peer's `thread` runs again: 0 when it runs,
+  // kForever when it hangs.
+  virtual int RunsIn(DWORD /*thread*/) const { return 0; }
+  // Whether the peer's process runs as administrator; nothing when it is
+  // not the peer's.
+  virtual std::optional<bool> Elevated(DWORD /*processId*/) const { return std::nullopt; }
+  // OpenProcess on the peer's process fails with access denied.
+  virtual bool RefusesOpening(DWORD /*processId*/) const { return false; }
   // The peer holds the named shared memory open.
   virtual bool Maps(const std::string & /*name*/) const { return false; }
 };
 
 // The events, each to every peer in the order they came.
 void TimePassed(int from);
+void KeyPressed(BYTE vk, bool up, int at);
 void ProgramWaits(Wait how);
 void BeforeFileOperation(int n);
 void ProgramMaps(const std::string &name);
@@ -59,6 +74,9 @@ int LockHeldFor(const std::string &name);  // the longest any peer holds it
 std::optional<Reply> Sent(HWND window, UINT msg);
 bool Posted(HWND window, UINT msg);
 bool PeerRuns(DWORD processId);
+int ThreadRunsIn(DWORD thread);  // the longest any peer makes it wait
+std::optional<bool> PeerElevated(DWORD processId);
+bool PeerRefusesOpening(DWORD processId);
 bool PeerMaps(const std::string &name);
 
 }  // namespace sim::detail

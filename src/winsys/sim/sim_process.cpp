@@ -85,10 +85,7 @@ void ClockMoves(int ms) {
       Log(std::string("foreground ") + Who(asked));
     }
   }
-  // The others first: keys another process pressed meanwhile reach the
-  // host's thread in the same stretch of time as the program's.
   TimePassed(from);
-  HostRuns(false);
 }
 
 }  // namespace sim::detail

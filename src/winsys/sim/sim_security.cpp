@@ -1,5 +1,5 @@
 // Process tokens and their integrity levels: the program's own, through
-// GetCurrentProcess, and the host's, through a handle of its process.
+// GetCurrentProcess, and another process's, through a handle of it.
 #include "sim_state.h"
 
 using namespace sim;
@@ -27,6 +27,11 @@ namespace sim::detail {
 
 bool CloseToken(HANDLE handle) { return W().tokens.erase(HandleValue(handle)) != 0; }
 
+// One process per thread, as GetWindowThreadProcessId numbers them.
+bool AboveTheProgram(DWORD thread) {
+  return PeerElevated(1000 + thread).value_or(false) && !W().programElevated;
+}
+
 }  // namespace sim::detail
 
 HANDLE WINAPI GetCurrentProcess() { return kCurrentProcess; }
@@ -36,8 +41,8 @@ BOOL WINAPI OpenProcessToken(HANDLE ProcessHandle, DWORD, PHANDLE TokenHandle) {
   if (W().dead) return FALSE;  // the process is gone: nothing it asks for exists
   if (ProcessHandle == kCurrentProcess) {
     level = LevelOf(W().programElevated);
-  } else if (W().host && ProcessOfHandle(ProcessHandle) == HostProcessId()) {
-    level = LevelOf(W().hostElevated);
+  } else if (const std::optional<bool> other = PeerElevated(ProcessOfHandle(ProcessHandle))) {
+    level = LevelOf(*other);
   } else {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;

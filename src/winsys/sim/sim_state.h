@@ -97,16 +97,6 @@ struct ProcessHandleRec {
   DWORD access = 0;
 };
 
-// A key pressed while a window of the host's thread had the foreground,
-// not yet handled by that thread.
-struct KeyInput {
-  BYTE vk = 0;
-  bool up = false;
-  int pressedAt = 0;            // on the desktop's clock, in milliseconds
-  bool ctrlShiftOrWin = false;  // held at the time
-  bool toMainWindow = false;    // the host's window was the foreground window
-};
-
 struct World {
   std::vector<std::string> journal;
 
@@ -122,9 +112,8 @@ struct World {
   std::map<DWORD, HWND> focusWhileInactive;
   HWND foreground = nullptr;
   std::set<std::pair<DWORD, DWORD>> attachments;  // (lower, higher) thread id
-  std::deque<KeyInput> hostInput;
-  std::map<BYTE, int> heldKeys;  // by the user: key -> release time
-  std::set<BYTE> pressedKeys;    // by the program, not yet released
+  std::map<BYTE, int> heldKeys;                   // by the user: key -> release time
+  std::set<BYTE> pressedKeys;                     // by the program, not yet released
   bool programPressedKeys = false;
   bool activationPending = false;  // handed on once the clock moves
   // How long activating another thread's window takes; the window asked
@@ -133,25 +122,12 @@ struct World {
   HWND activationTarget = nullptr;
   int activationDueAt = 0;
   HWND desktop = nullptr;
-  bool hostAltDown = false;
-  bool hostIgnoresAltK = false;
-  std::optional<Host> host;
-  bool hostPeer = false;  // among the peers once a host started
-  int hostAltKs = 0;      // Alt+K presses the host took
-  std::vector<std::string> hostTextsAtAltK;
-  std::optional<std::string> hostTextInTheMenu;
-  bool otherRunsUnopenable = false;
   JournalStep atStep;
-  int hostBusyFrom = 0, hostBusyUntil = 0;  // on the clock, until excluded
-  bool hostElevated = false;
-  bool hostLevelKnown = true;
   bool programElevated = false;
   std::map<UINT_PTR, DWORD> tokens;  // handle -> integrity level
   bool foregroundLocked = false;
-  bool foregroundTakenInMenu = false;
   WORD startupHotkey = 0;
   bool startupHotkeyGiven = false;
-  bool shortcutPressedInMenu = false;
 
   std::deque<MSG> queue;
   std::deque<MSG> input;  // keys for the program's window in front, taken after what is posted
@@ -230,6 +206,14 @@ T &AddPeer(Args &&...args) {
   return added;
 }
 
+template <class T>
+T *FindPeer() {
+  for (const std::unique_ptr<Peer> &peer : W().peers) {
+    if (T *found = dynamic_cast<T *>(peer.get())) return found;
+  }
+  return nullptr;
+}
+
 // A fresh fake handle value, never 0, never INVALID_HANDLE_VALUE and never
 // one given out before in this process, resets included.
 UINT_PTR NewHandle();
@@ -258,6 +242,8 @@ HWND NewForeignWindow(DWORD thread, HWND parent, const std::string &className,
                       const std::string &text, bool isEdit);
 // The window goes to the top of the z-order.
 void Raise(WindowRec &w);
+// The program's top-level windows, alive and created, in creation order.
+std::vector<HWND> ProgramTopLevelWindows();
 // Calls the program window's procedure as a sent message would.
 LRESULT CallProgramWindow(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam);
 // WM_GETTEXT's copying rule.
@@ -317,20 +303,14 @@ HWND DesktopWindow();
 // back has its focus where it was.
 void MoveForeground(HWND window);
 
-// The host (sim_host.cpp). Its thread gets through the keys it was sent
-// while the program sleeps (those it has had its reaction time for) or
-// waits for messages or the user (all of them).
-void HostReceivesKey(BYTE vk, bool up, int at);
-// Alt+K from another run of the program, pressed at `at` on the clock.
-void HostGetsAltKFromAnotherProcess(int at);
-void HostRuns(bool waitsForMessages);
-bool IsHostWindow(const WindowRec &w);
-// How long a message sent to the host's thread now waits before it is
-// handled: 0 when the thread runs, kForever when it hangs.
-int HostAnswersIn();
-// UIPI: the host runs above the program, whose keys and messages it drops.
-bool HostOutOfReach();
+// The host (sim_host.cpp): the id of its process, and its query field
+// while it runs, for the other runs that capture it.
 DWORD HostProcessId();
+HWND HostField();
+
+// Integrity levels (sim_security.cpp): UIPI keeps the program from the
+// threads of processes above it.
+bool AboveTheProgram(DWORD thread);
 
 // Code page 932 (sim_text.cpp).
 bool IsLead(unsigned char c);

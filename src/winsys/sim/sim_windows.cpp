@@ -39,6 +39,16 @@ HWND NewForeignWindow(DWORD thread, HWND parent, const std::string &className,
 
 void Raise(WindowRec &w) { w.z = ++W().topZ; }
 
+std::vector<HWND> ProgramTopLevelWindows() {
+  std::vector<HWND> found;
+  for (const auto &entry : W().windows) {
+    const WindowRec &w = entry.second;
+    if (w.thread == kProgramThread && w.alive && w.created && w.parent == nullptr)
+      found.push_back(w.hwnd);
+  }
+  return found;
+}
+
 LRESULT CallProgramWindow(WindowRec &w, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_SETFONT) {
     auto font = W().fonts.find(static_cast<UINT_PTR>(wParam));
@@ -251,7 +261,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
   return TRUE;
 }
 
-// The program shows its own windows and restores the host's.
+// The program shows its own windows and restores others'.
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
   WindowRec *w = LiveWindow(hWnd);
   if (w == nullptr) return FALSE;
@@ -262,8 +272,6 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
   }
   Log(std::string("ShowWindow ") + Who(hWnd) + " " + std::to_string(nCmdShow));
   if (nCmdShow == SW_RESTORE && w->minimized) {
-    // Handled by the window's thread, as a sent message would be.
-    if (IsHostWindow(*w) && HostAnswersIn() > 0) ClockMoves(std::min(HostAnswersIn(), kGaveUpMs));
     w->minimized = false;
     if (w->lastFocus != nullptr) W().focus[w->thread] = w->lastFocus;
   }
