@@ -158,6 +158,8 @@ TEST_F(ProgramRun, AnotherRunThatGivesWayButEndsLateIsWaitedForASecondOnly) {
   sim::ChooseEntry(0);
   EXPECT_EQ(Run("1 1"), 0);
   EXPECT_EQ(JournalCount("WaitForSingleObject process 1000"), 1);
+  // The second it waited, then the 100 ms for the keys.
+  EXPECT_EQ(sim::SleptMilliseconds(), 1100);
   EXPECT_TRUE(sim::OtherRunEnded());
   EXPECT_EQ(sim::TextOf(Host.field), "second");
   // Its save came while this run waited for its capture: both are kept.

@@ -128,8 +128,9 @@ class EarlierRun : public Peer {
     if (!inMenu_) return FALSE;
     Log("other run closes its menu");
     if (endsLate_) {
-      closing_ = true;  // it ends once the clock has moved a second on
-      endsAt_ = W().slept + 1000;
+      // It ends once the program has stopped waiting for it, in its capture.
+      closing_ = true;
+      endsAt_ = W().slept + 1050;
       return TRUE;
     }
     End();
