@@ -369,67 +369,6 @@ void WriteFailureScenario(const Env &env, const std::string &folder, const Write
   stage.ExpectOnlyExeAndDat();
 }
 
-// --- No application open: a window's caption is never read ----------------
-
-// A window of another program that keeps the focus itself, with no control
-// focused, in front: its thread answers messages as any would.
-class CaptionOnlyWindow {
- public:
-  CaptionOnlyWindow() : ready_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
-    thread_ = CreateThread(nullptr, 0, &CaptionOnlyWindow::Main, this, 0, &threadId_);
-    WaitForSingleObject(ready_, kWindowWaitMs);
-  }
-  ~CaptionOnlyWindow() {
-    PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
-    WaitForSingleObject(thread_, kExitWaitMs);
-    CloseHandle(thread_);
-    CloseHandle(ready_);
-  }
-  CaptionOnlyWindow(const CaptionOnlyWindow &) = delete;
-  CaptionOnlyWindow &operator=(const CaptionOnlyWindow &) = delete;
-
-  HWND Window() const { return window_; }
-
- private:
-  static DWORD WINAPI Main(void *self) {
-    auto *me = static_cast<CaptionOnlyWindow *>(self);
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "CaptionOnly";
-    RegisterClassA(&wc);
-    me->window_ = CreateWindowExA(0, "CaptionOnly", "Secret Caption", WS_OVERLAPPEDWINDOW, 300, 300,
-                                  200, 100, nullptr, nullptr, wc.hInstance, nullptr);
-    ShowWindow(me->window_, SW_SHOW);
-    SetForegroundWindow(me->window_);
-    SetFocus(me->window_);
-    SetEvent(me->ready_);
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
-    DestroyWindow(me->window_);
-    return 0;
-  }
-
-  HANDLE ready_;
-  HANDLE thread_ = nullptr;
-  DWORD threadId_ = 0;
-  HWND window_ = nullptr;
-};
-
-void CaptionNeverReadScenario(const Env &env, const std::string &folder) {
-  Stage stage(env, folder);
-  stage.WriteDat(std::string("old\r\n"));
-  CaptionOnlyWindow front;
-  Expect(WaitUntil([&] { return GetForegroundWindow() == front.Window(); }, 2000),
-         "the caption-only window is not in front");
-  stage.StartTobrel("100 200");
-  stage.WaitMenu();
-  PressKey(VK_ESCAPE);
-  stage.ExpectExitZero();
-  ExpectBytes("the caption", TextOf(front.Window()), "Secret Caption");
-  stage.ExpectDat(std::string("old\r\n"));
-}
-
 // --- A save held up, a field changed in the menu, memory run out ------------
 
 // A virus scanner or a sync client opens the file just as the save comes,
@@ -876,14 +815,17 @@ void StoppedInCaptureScenario(const Env &env, const std::string &folder) {
 // the host's own query field cannot be reached, tobrel ends by itself with
 // nothing read or written.
 
-// Another program's window, a field of its own holding kDecoyText, on a
-// thread of the driver's that answers its messages: what must never be
-// written, and a window that can take the foreground.
+// Another program's window, by default a field of its own holding
+// kDecoyText, on a thread of the driver's that answers its messages: what
+// must never be written, and a window that can take the foreground.
 const char kDecoyText[] = "decoy text";
 
 class Decoy {
  public:
-  Decoy() : ready_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+  explicit Decoy(const char *windowClass = "EDIT", const char *text = kDecoyText)
+      : windowClass_(windowClass),
+        text_(text),
+        ready_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
     thread_ = CreateThread(nullptr, 0, &Decoy::Main, this, 0, &threadId_);
     Expect(thread_ && WaitForSingleObject(ready_, kWindowWaitMs) == WAIT_OBJECT_0 && window_,
            "the decoy window did not appear");
@@ -914,9 +856,10 @@ class Decoy {
  private:
   static DWORD WINAPI Main(void *param) {
     Decoy *self = static_cast<Decoy *>(param);
-    // A top-level edit control: the window is the field.
-    self->window_ = CreateWindowExA(0, "EDIT", kDecoyText, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 520,
-                                    300, 220, 80, nullptr, nullptr, nullptr, nullptr);
+    // A top-level edit control by default: the window is the field.
+    self->window_ =
+        CreateWindowExA(0, self->windowClass_, self->text_, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 520,
+                        300, 220, 80, nullptr, nullptr, nullptr, nullptr);
     SetEvent(self->ready_);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
@@ -927,11 +870,28 @@ class Decoy {
     return 0;
   }
 
+  const char *windowClass_;
+  const char *text_;
   HANDLE ready_;
   HANDLE thread_ = nullptr;
   DWORD threadId_ = 0;
   HWND window_ = nullptr;  // set by the thread before ready_
 };
+
+// No application open, and in front a window with no control, which keeps
+// the focus itself: its caption is never read as a query.
+void CaptionNeverReadScenario(const Env &env, const std::string &folder) {
+  Stage stage(env, folder);
+  stage.WriteDat(std::string("old\r\n"));
+  Decoy front("STATIC", "Secret Caption");
+  front.TakeForeground();
+  stage.StartTobrel("100 200");
+  stage.WaitMenu();
+  PressKey(VK_ESCAPE);
+  stage.ExpectExitZero();
+  ExpectBytes("the caption", front.Text(), "Secret Caption");
+  stage.ExpectDat(std::string("old\r\n"));
+}
 
 // The host's query and note fields as they were, the history untouched.
 void ExpectHostUntouched(const Stage &stage) {
