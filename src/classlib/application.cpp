@@ -49,8 +49,7 @@ void TApplication::Initialize() {
   if (!BoxReserve) BoxReserve = std::malloc(kBoxReserve);
   // A thread's first throw allocates its exception state, and when that
   // fails the process aborts: taken now, a throw when memory has run out
-  // needs none.
-  // (Stored: the call is declared pure, and would be dropped.)
+  // needs none. Stored, as the call is declared pure and would be dropped.
   ExceptionsPending = std::uncaught_exceptions();
   Title = DefaultTitle(ParamStr(0));
 }

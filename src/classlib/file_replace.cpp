@@ -17,6 +17,17 @@ constexpr int kTemporaryNames = 16;
 // How long another program may hold the file up before the save gives up.
 constexpr DWORD kHeldUpMs = 1000;
 
+// A virus scanner, the search indexer or a sync client opens a file just
+// written for a moment, often without letting anyone else use it...
+bool HeldOpenByAnother(DWORD Error) {
+  return Error == ERROR_SHARING_VIOLATION || Error == ERROR_LOCK_VIOLATION;
+}
+
+// ...or replace it: a rename onto a file that is open is refused.
+bool KeptFromReplacing(DWORD Error) {
+  return HeldOpenByAnother(Error) || Error == ERROR_ACCESS_DENIED;
+}
+
 // Removes the temporary file, once made, unless it has taken the target's
 // place.
 struct TemporaryFile {
@@ -97,9 +108,7 @@ HANDLE CreateTemporary(const AnsiString &FileName, const AnsiString &ShownName,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
               return Handle != INVALID_HANDLE_VALUE;
             },
-            [](DWORD Error) {
-              return Error != ERROR_ACCESS_DENIED && IsMomentaryRefusal(Error);
-            })) {
+            HeldOpenByAnother)) {
       Temporary.Name = Name;
       return Handle;
     }
@@ -158,15 +167,13 @@ void ReplaceFileContent(const AnsiString &FileName, const AnsiString &Content) {
     Stream.WriteBuffer(Content.data(), Content.size());
     if (!Stream.Flush()) throw EWriteError();
   }
-  // Another program that has the file open keeps it from being replaced:
-  // one that opened it for a moment lets go soon.
   if (!TryFor(
           kHeldUpMs,
           [&] {
             return MoveFileExA(Temporary.Name.c_str(), Target.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
           },
-          IsMomentaryRefusal))
+          KeptFromReplacing))
     throw EFCreateError(FileName);
   Temporary.Placed = true;
 }

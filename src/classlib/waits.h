@@ -26,14 +26,6 @@ bool WaitUntil(DWORD LimitMs, Condition Done) {
   return WaitUntil(LimitMs, Done, [] {});
 }
 
-// Refusals another program causes for a moment only: a virus scanner, the
-// search indexer or a sync client opens a file just written, often without
-// letting anyone replace it.
-inline bool IsMomentaryRefusal(DWORD Error) {
-  return Error == ERROR_SHARING_VIOLATION || Error == ERROR_LOCK_VIOLATION ||
-         Error == ERROR_ACCESS_DENIED;
-}
-
 // Tries Attempt again, after pauses that double from kPollMs, while it
 // fails with an error Momentary accepts, until LimitMs have passed in all.
 // True once it succeeded; GetLastError then tells the last failure.

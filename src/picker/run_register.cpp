@@ -75,8 +75,8 @@ std::vector<TOtherRun> TRunRegister::AskTheOthersAndJoin() {
   return Others;
 }
 
-bool TRunRegister::Join() {
-  if (FOwn || !FEntries) return FOwn != nullptr;
+void TRunRegister::Join() {
+  if (FOwn || !FEntries) return;
   const LONG Self = static_cast<LONG>(GetCurrentProcessId());
   for (int i = 0; i < kRunEntries && !FOwn; i++) {
     RunEntry &Entry = FEntries[i];
@@ -92,8 +92,8 @@ bool TRunRegister::Join() {
     Store(Entry.Process, Self);
     FOwn = &Entry;
   }
-  return FOwn != nullptr;
 }
+
 void TRunRegister::Publish(HWND RunWindow) {
   if (FOwn) Store(FOwn->Window, WindowValue(RunWindow));
 }

@@ -24,9 +24,8 @@ class TRunRegister {
   // takes this run's entry. The entry of a run that ended without giving
   // it back is free again.
   std::vector<TOtherRun> AskTheOthersAndJoin();
-  // Takes this run's entry, when it has none yet and one is free; true
-  // when it has one.
-  bool Join();
+  // Takes this run's entry, when it has none yet and one is free.
+  void Join();
   bool Joined() const { return FOwn != nullptr; }
   // Where later runs send their request from now on.
   void Publish(HWND RunWindow);
