@@ -182,6 +182,19 @@ CONFORMANCE_CASE(Files, ARenameOntoAFileAnotherProcessHasOpenIsRefused) {
   }
 }
 
+// One that holds it for a moment, as a virus scanner does, lets the rename
+// through once it has let go.
+CONFORMANCE_CASE(Files, ARenameOntoAFileHeldForAMomentGoesThroughOnceLetGo) {
+  const std::string from = ScratchPath("new.tmp");
+  const std::string to = ScratchPath("target.txt");
+  REQUIRE(Put(from, "new") && Put(to, "old"));
+  ProcessHoldsOpen(to, R, kShareR, 300);
+  CHECK_EQ(MoveError(from, to, kReplace), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  Sleep(1000);
+  CHECK_EQ(MoveError(from, to, kReplace), static_cast<DWORD>(ERROR_SUCCESS));
+  CHECK_EQ(Read(to), std::string("new"));
+}
+
 CONFORMANCE_CASE(Files, MoveFileExReplacesAFileOnlyWhenAskedAndNeverAFolder) {
   const std::string from = ScratchPath("new.tmp"), to = ScratchPath("target.txt");
   REQUIRE(Put(from, "new") && Put(to, "old"));

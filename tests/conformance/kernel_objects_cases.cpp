@@ -9,6 +9,7 @@ namespace {
 
 using conformance::kernel::EndProcess;
 using conformance::kernel::StartProcess;
+using conformance::kernel::StartProcessEndingIn;
 
 // Names of the suite's own, apart from those of the program and of other
 // runs of the suite.
@@ -154,6 +155,24 @@ CONFORMANCE_CASE(KernelObjects, AnEndedProcessOpensAsAlreadySignalled) {
   CHECK_EQ(TimesOf(ended).started, TimesOf(running).started);
   CloseHandle(ended);
   CloseHandle(running);
+}
+
+// A run waits for another to end: the wait is over when it ends, not at
+// its limit.
+CONFORMANCE_CASE(KernelObjects, AWaitForAProcessIsOverWhenItEnds) {
+  const DWORD soon = StartProcessEndingIn(300);
+  const DWORD late = StartProcessEndingIn(3000);
+  REQUIRE(soon != 0 && late != 0);
+  HANDLE first = OpenProcess(SYNCHRONIZE, FALSE, soon);
+  HANDLE second = OpenProcess(SYNCHRONIZE, FALSE, late);
+  REQUIRE(first != nullptr && second != nullptr);
+  const DWORD start = GetTickCount();
+  CHECK_EQ(WaitForSingleObject(first, 2000), static_cast<DWORD>(WAIT_OBJECT_0));
+  CHECK(GetTickCount() - start < 1500);
+  CHECK_EQ(WaitForSingleObject(second, 100), static_cast<DWORD>(WAIT_TIMEOUT));
+  CloseHandle(first);
+  CloseHandle(second);
+  EndProcess(late);
 }
 
 CONFORMANCE_CASE(KernelObjects, OpeningAProcessNoneHasOrWaitingWithoutTheRightFails) {

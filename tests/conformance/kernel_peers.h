@@ -13,6 +13,8 @@ namespace conformance::kernel {
 // keeps a handle of it, so its object outlives its end.
 DWORD StartProcess();
 void EndProcess(DWORD id);
+// A process that ends by itself `ms` after it started.
+DWORD StartProcessEndingIn(int ms);
 
 // A process takes the named mutex and ends without letting go.
 void ProcessDiesHoldingMutex(const std::string &name);
@@ -20,8 +22,8 @@ void ProcessDiesHoldingMutex(const std::string &name);
 // until EndProcess.
 DWORD ProcessMaps(const std::string &name);
 // A process opens the file (which exists) with this access and share mode
-// and keeps it open until the case ends.
-void ProcessHoldsOpen(const std::string &path, DWORD access, DWORD share);
+// and keeps it open until the case ends, or for `forMs`, then ends.
+void ProcessHoldsOpen(const std::string &path, DWORD access, DWORD share, int forMs = -1);
 
 void MakeFolder(const std::string &path);
 void MakeReadOnly(const std::string &path);

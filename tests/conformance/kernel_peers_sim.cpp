@@ -6,13 +6,14 @@ namespace conformance::kernel {
 
 DWORD StartProcess() { return sim::StartProcess(); }
 void EndProcess(DWORD id) { sim::EndProcess(id, true); }
+DWORD StartProcessEndingIn(int ms) { return sim::StartProcess(sim::SleptMilliseconds() + ms); }
 
 void ProcessDiesHoldingMutex(const std::string &name) {
   sim::AnotherProcessDiedHolding(name, false);
 }
 DWORD ProcessMaps(const std::string &name) { return sim::AnotherProcessMaps(name); }
-void ProcessHoldsOpen(const std::string &path, DWORD access, DWORD share) {
-  sim::HoldOpen(path, access, share);
+void ProcessHoldsOpen(const std::string &path, DWORD access, DWORD share, int forMs) {
+  sim::HoldOpen(path, access, share, forMs < 0 ? sim::kForever : sim::SleptMilliseconds() + forMs);
 }
 
 void MakeFolder(const std::string &path) { sim::PutDirectory(path); }

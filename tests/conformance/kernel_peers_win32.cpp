@@ -23,6 +23,7 @@ DWORD Start(const std::string &role, const std::vector<std::string> &args) {
 }  // namespace
 
 DWORD StartProcess() { return Start("idle", {}); }
+DWORD StartProcessEndingIn(int ms) { return Start("idle", {std::to_string(ms)}); }
 
 // The process is ended from outside, as a crash would end it; its handle
 // stays with the suite until the case ends.
@@ -42,8 +43,10 @@ void ProcessDiesHoldingMutex(const std::string &name) {
 
 DWORD ProcessMaps(const std::string &name) { return Start("map", {name}); }
 
-void ProcessHoldsOpen(const std::string &path, DWORD access, DWORD share) {
-  Start("hold_open", {path, std::to_string(access), std::to_string(share)});
+void ProcessHoldsOpen(const std::string &path, DWORD access, DWORD share, int forMs) {
+  std::vector<std::string> args = {path, std::to_string(access), std::to_string(share)};
+  if (forMs >= 0) args.push_back(std::to_string(forMs));
+  Start("hold_open", args);
 }
 
 void MakeFolder(const std::string &path) { CreateDirectoryA(path.c_str(), nullptr); }
@@ -65,11 +68,10 @@ std::string FolderWithoutTheRightToCreate() {
 
 }  // namespace conformance::kernel
 
+// Runs until it is ended, or for the milliseconds given.
 CONFORMANCE_ROLE(idle) {
-  (void)argc;
-  (void)argv;
   conformance::RoleReady();
-  Sleep(INFINITE);
+  Sleep(argc > 0 ? static_cast<DWORD>(std::atoi(argv[0])) : INFINITE);
   return 0;
 }
 
@@ -98,6 +100,8 @@ CONFORMANCE_ROLE(hold_open) {
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 1;
   conformance::RoleReady();
-  Sleep(INFINITE);
+  // For good, or for the milliseconds given: the process then ends, and
+  // the system closes the file.
+  Sleep(argc > 3 ? static_cast<DWORD>(std::atoi(argv[3])) : INFINITE);
   return 0;
 }

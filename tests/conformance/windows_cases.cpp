@@ -40,7 +40,7 @@ CONFORMANCE_CASE(Windows, GetClassNameCutsTheNameToItsBuffer) {
   }
 }
 
-CONFORMANCE_CASE(Windows, IsChildLooksThroughNestedControls) {
+CONFORMANCE_CASE(Windows, IsChildAndTheRootLookThroughNestedControls) {
   conformance::RegisterCaseClass(kClass, PlainProc);
   const HWND top = conformance::MakeWindow(kClass, "top");
   const HWND child = conformance::MakeWindow(kClass, "child", WS_CHILD, top);
@@ -55,10 +55,17 @@ CONFORMANCE_CASE(Windows, IsChildLooksThroughNestedControls) {
   CHECK(!IsChild(top, top));
   CHECK(!IsChild(top, owned));
   CHECK(!IsChild(child, top));
+  // The root of a control is its top-level window, which is its own; an
+  // owned window is a root of its own too.
+  CHECK_EQ(GetAncestor(grandchild, GA_ROOT), top);
+  CHECK_EQ(GetAncestor(child, GA_ROOT), top);
+  CHECK_EQ(GetAncestor(top, GA_ROOT), top);
+  CHECK_EQ(GetAncestor(owned, GA_ROOT), owned);
   const conformance::peers::App host = conformance::peers::StartHost("query");
   CHECK(IsChild(host.window, host.field));
   CHECK(!IsChild(host.field, host.window));
   CHECK(!IsChild(top, host.field));
+  CHECK_EQ(GetAncestor(host.field, GA_ROOT), host.window);
 }
 
 // FindWindowA walks the top-level windows in z-order, from the top.

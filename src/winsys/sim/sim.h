@@ -265,8 +265,9 @@ void AnotherProcessHolds(const std::string &mutexName);
 // at once, and the waiter then holds it; with none, the mutex went with
 // its holder, and the next to open it makes a new one.
 void AnotherProcessDiedHolding(const std::string &mutexName, bool anotherProcessHasItOpen);
-// Another process starts now, after the program; returns its id.
-DWORD StartProcess();
+// Another process starts now, after the program; returns its id. It ends
+// by itself when the desktop's clock reaches `endsAtMs`.
+DWORD StartProcess(int endsAtMs = kForever);
 // The same, holding the named shared memory open (made if new), which
 // keeps it, and what is in it, after the program's last handle of it,
 // until the process ends.

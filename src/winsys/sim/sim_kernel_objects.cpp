@@ -2,6 +2,8 @@
 // may hold, processes and their handles, and named shared memory. A named
 // object lives while a handle names it: the last one closed, the name is
 // free and the next to open it makes a new one.
+#include <algorithm>
+
 #include "sim_state.h"
 
 using namespace sim;
@@ -24,7 +26,11 @@ class LockKeeper : public Peer {
 // of another process may keep after its end.
 class PlainProcess : public Peer {
  public:
-  PlainProcess(DWORD id, std::string maps) : id_(id), maps_(std::move(maps)) {}
+  PlainProcess(DWORD id, std::string maps, int endsAtMs)
+      : id_(id), maps_(std::move(maps)), endsAt_(endsAtMs) {}
+  void TimePassed(int) override {
+    if (!ended_ && W().slept >= endsAt_) sim::EndProcess(id_, true);
+  }
   void End(bool named) {
     ended_ = true;
     named_ = named;
@@ -37,6 +43,7 @@ class PlainProcess : public Peer {
  private:
   DWORD id_;
   std::string maps_;
+  int endsAt_;  // by itself, on the desktop's clock
   bool ended_ = false;
   bool named_ = false;
 };
@@ -89,13 +96,13 @@ void AnotherProcessDiedHolding(const std::string &mutexName, bool anotherProcess
 
 namespace {
 
-DWORD Started(const std::string &maps) {
+DWORD Started(const std::string &maps, int endsAtMs = kForever) {
   // Ids after those of the desktop's own processes.
   const DWORD id = W().lastStartedProcess == 0 ? 2000 : W().lastStartedProcess + 4;
   W().lastStartedProcess = id;
   // Started after the program, and after one another.
   W().processStarts[id] = kProgramStart + static_cast<ULONGLONG>(W().slept) * kPerMs + id;
-  AddPeer<PlainProcess>(id, maps);
+  AddPeer<PlainProcess>(id, maps, endsAtMs);
   return id;
 }
 
@@ -106,7 +113,7 @@ DWORD AnotherProcessMaps(const std::string &name) {
   return Started(name);
 }
 
-DWORD StartProcess() { return Started(""); }
+DWORD StartProcess(int endsAtMs) { return Started("", endsAtMs); }
 
 void EndProcess(DWORD processId, bool aHandleStillNamesIt) {
   PlainProcess *process = PlainProcessOf(processId);
@@ -266,9 +273,14 @@ DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
     SetLastError(ERROR_ACCESS_DENIED);
     return WAIT_FAILED;
   }
-  if (!PeerRuns(process->second.id)) return WAIT_OBJECT_0;
-  ClockMoves(static_cast<int>(dwMilliseconds));
-  return PeerRuns(process->second.id) ? WAIT_TIMEOUT : WAIT_OBJECT_0;
+  // Over as soon as the process ends, not at the limit.
+  constexpr int kStepMs = 10;
+  const int limit = static_cast<int>(std::min<DWORD>(dwMilliseconds, kForever));
+  for (int waited = 0; PeerRuns(process->second.id); waited += kStepMs) {
+    if (waited >= limit) return WAIT_TIMEOUT;
+    ClockMoves(std::min(kStepMs, limit - waited));
+  }
+  return WAIT_OBJECT_0;
 }
 
 // Only what the program maps: memory of its own, not a file's.
