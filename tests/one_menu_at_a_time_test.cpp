@@ -88,8 +88,8 @@ TEST_F(ProgramRun, AnEntryLeftByARunThatDiedIsFreedAndNothingWaitsForIt) {
   }
 }
 
-// A run started as administrator, whose process this one may not open,
-// still runs: it is asked and its entry stays its own.
+// A run whose process this one may not open (elevated with another
+// account's rights) still runs: it is asked and its entry stays its own.
 TEST_F(ProgramRun, ARunWhoseProcessCannotBeOpenedIsAskedAsAnyOther) {
   sim::PutFile(kHistoryFile, "h1\r\n");
   const sim::Host Host = sim::StartHost("second");

@@ -240,8 +240,10 @@ void ARunDiedInTheRegister(DeadRun how = DeadRun::kGone, bool askedToGiveWay = f
 // opens its. In their errors, each has its run window and answers no.
 void StartRegisteredRuns(int count, bool inTheirErrors);
 int RegisteredRunsInTheirMenus();
-// The processes of the other runs cannot be opened (they run as
-// administrator): OpenProcess fails with access denied.
+// The processes of the other runs cannot be opened: OpenProcess fails with
+// access denied, as for a run elevated with another account's rights
+// (Windows opens an elevated process of the same account for the rights
+// the program asks).
 void OtherRunsCannotBeOpened();
 
 // Another run in its capture: under the program's capture lock it presses
